@@ -1,0 +1,206 @@
+// Compositing cost of typical frames on one core: rotated alpha sprites over an opaque background,
+// additive particles, and how many small rotating sprites fit in one 60 Hz frame. A framebuffer memcpy
+// is the floor every frame pays at least once.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/render/Compositor.h"
+#include "engine/resources/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 640, kH = 960;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+uint32_t pack(unsigned a, unsigned r, unsigned g, unsigned b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// An opaque backdrop with a gradient, like the stages' painted backgrounds.
+Texture2D* background() {
+  std::vector<uint32_t> px(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) px[static_cast<size_t>(y) * kW + x] = pack(255, x * 255 / kW, y * 255 / kH, 128);
+  Texture2D* t = Texture2D::create(kW, kH, std::move(px), "bench/background");
+  t->retain();
+  return t;
+}
+
+// A disc with a soft rim and transparent corners: the shape of most props, insects and bubbles.
+Texture2D* disc(int size, bool soft) {
+  std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+  const float c = size / 2.0f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / c;
+      float a = soft ? std::max(0.0f, 1.0f - d) : std::clamp((1.0f - d) * c, 0.0f, 1.0f);
+      const unsigned A = static_cast<unsigned>(a * 255 + 0.5f);
+      px[static_cast<size_t>(y) * size + x] = pack(A, A * 230 / 255, A * (x * 255 / size) / 255, A * 60 / 255);
+    }
+  Texture2D* t = Texture2D::create(size, size, std::move(px), "bench/disc");
+  t->retain();
+  return t;
+}
+
+struct Placement {
+  float x, y, angle;
+};
+
+// Deterministic scatter over the screen; `phase` moves and turns everything a little each frame.
+Placement place(int i, int frame, float spin) {
+  const float fx = std::fmod(i * 97.31f + frame * 1.7f, static_cast<float>(kW));
+  const float fy = std::fmod(i * 61.77f + frame * 2.3f, static_cast<float>(kH));
+  return {fx, fy, spin * (i * 13.0f + frame * 3.0f)};
+}
+
+Affine spriteTransform(const Placement& p, float size) {
+  return Affine::translation(p.x, p.y) * Affine::rotation(degToRad(p.angle)) * Affine::translation(-size / 2, -size / 2);
+}
+
+void drawBackground(Compositor& c, const Texture2D* bg) {
+  c.drawTexture(bg, Rect(0, 0, kW, kH), Affine::identity(), {255, 255, 255, 255}, BlendFunc::normal(), false, false);
+}
+
+// (a) One frame: opaque background plus 200 rotated 64 x 64 alpha sprites.
+void BM_DrawFrame200Rotated64(benchmark::State& state) {
+  Compositor c(kW, kH);
+  Texture2D* bg = background();
+  Texture2D* sprite = disc(64, false);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    drawBackground(c, bg);
+    for (int i = 0; i < 200; ++i)
+      c.drawTexture(sprite, Rect(0, 0, 64, 64), spriteTransform(place(i, frame, 1), 64), {255, 255, 255, 255},
+                    BlendFunc::normal(), false, false);
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  bg->release();
+  sprite->release();
+}
+BENCHMARK(BM_DrawFrame200Rotated64)->Unit(benchmark::kMillisecond);
+
+// The same frame with the sprites unrotated (pixman's fast paths), for comparison.
+void BM_DrawFrame200Upright64(benchmark::State& state) {
+  Compositor c(kW, kH);
+  Texture2D* bg = background();
+  Texture2D* sprite = disc(64, false);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    drawBackground(c, bg);
+    for (int i = 0; i < 200; ++i)
+      c.drawTexture(sprite, Rect(0, 0, 64, 64), spriteTransform(place(i, frame, 0), 64), {255, 255, 255, 255},
+                    BlendFunc::normal(), false, false);
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  bg->release();
+  sprite->release();
+}
+BENCHMARK(BM_DrawFrame200Upright64)->Unit(benchmark::kMillisecond);
+
+// The rotated frame through pixman's general bilinear affine path, which samples each sprite's whole
+// bounding box: what the span path replaces.
+void BM_DrawFrame200RotatedPixmanAffine(benchmark::State& state) {
+  Compositor c(kW, kH);
+  Texture2D* bg = background();
+  Texture2D* sprite = disc(64, false);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, c.pixels(), kW * 4);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, 64, sprite->mutablePixels().data(), 64 * 4);
+  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    drawBackground(c, bg);
+    for (int i = 0; i < 200; ++i) {
+      const Affine toDevice = c.worldToDevice() * spriteTransform(place(i, frame, 1), 64) *
+                              Affine{1, 0, 0, -1, 0, 64};
+      const Affine inv = toDevice.inverse();
+      const Rect box = toDevice.applyRect(Rect(0, 0, 64, 64));
+      const int x0 = static_cast<int>(std::floor(box.getMinX())), y0 = static_cast<int>(std::floor(box.getMinY()));
+      const int x1 = static_cast<int>(std::ceil(box.getMaxX())), y1 = static_cast<int>(std::ceil(box.getMaxY()));
+      pixman_transform_t t{{{pixman_double_to_fixed(inv.a), pixman_double_to_fixed(inv.c), pixman_double_to_fixed(inv.tx)},
+                            {pixman_double_to_fixed(inv.b), pixman_double_to_fixed(inv.d), pixman_double_to_fixed(inv.ty)},
+                            {0, 0, pixman_fixed_1}}};
+      pixman_image_set_transform(src, &t);
+      pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    }
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  bg->release();
+  sprite->release();
+}
+BENCHMARK(BM_DrawFrame200RotatedPixmanAffine)->Unit(benchmark::kMillisecond);
+
+// (b) 2,000 additive 16 x 16 soft dots (a particle system's frame), upright or turning.
+void BM_DrawParticles2000Additive16(benchmark::State& state) {
+  const bool rotated = state.range(0) != 0;
+  Compositor c(kW, kH);
+  Texture2D* dot = disc(16, true);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    for (int i = 0; i < 2000; ++i)
+      c.drawTexture(dot, Rect(0, 0, 16, 16), spriteTransform(place(i, frame, rotated ? 1.0f : 0.0f), 16),
+                    {255, 200, 120, 220}, BlendFunc::additive(), false, false);
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  dot->release();
+}
+BENCHMARK(BM_DrawParticles2000Additive16)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// (c) The floor: copying one framebuffer.
+void BM_DrawMemcpyFramebuffer(benchmark::State& state) {
+  std::vector<uint32_t> a(static_cast<size_t>(kW) * kH, 0xFF102030u), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size() * 4));
+}
+BENCHMARK(BM_DrawMemcpyFramebuffer)->Unit(benchmark::kMicrosecond);
+
+// (d) Full frames of N moving, rotating 32 x 32 alpha sprites over the background; the counter
+// "sprites_in_16.67ms" extrapolates how many fit in one 60 Hz frame (the background included).
+void BM_DrawSpritesPerFrame32(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Compositor c(kW, kH);
+  Texture2D* bg = background();
+  Texture2D* sprite = disc(32, false);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    drawBackground(c, bg);
+    for (int i = 0; i < n; ++i)
+      c.drawTexture(sprite, Rect(0, 0, 32, 32), spriteTransform(place(i, frame, 1), 32), {255, 255, 255, 255},
+                    BlendFunc::normal(), false, false);
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  state.counters["sprites_in_16.67ms"] =
+      benchmark::Counter(static_cast<double>(n) * kFrameSeconds * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
+  bg->release();
+  sprite->release();
+}
+BENCHMARK(BM_DrawSpritesPerFrame32)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

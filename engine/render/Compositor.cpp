@@ -1,0 +1,401 @@
+#include "engine/render/Compositor.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+
+#include "engine/resources/Texture2D.h"
+
+// Blend functions and pixman operators. Pixels are premultiplied; a draw's fragment is the texel times
+// the premultiplied tint (rgb * opacity, opacity), which pixman expresses as the source IN a solid mask
+// when the tint is white. Pairs of GL factors and what carries them:
+//   ONE, ONE_MINUS_SRC_ALPHA            PIXMAN_OP_OVER, exact (every sprite's default).
+//   ONE, ONE                            PIXMAN_OP_ADD, exact (saturating; particles, glows).
+//   ZERO, ZERO                          PIXMAN_OP_CLEAR restricted to the quad: the pixels under the quad
+//                                       become transparent whatever the texels (the painting board's
+//                                       eraser and clear sheet). pixman clears its whole composite box,
+//                                       so unrotated quads composite exactly their coverage box; rotated
+//                                       ones go through the span path, which writes zeros inside the quad.
+//   ZERO, ONE_MINUS_SRC_ALPHA           PIXMAN_OP_OUT_REVERSE, exact (erases by source alpha).
+//   ONE, ZERO                           PIXMAN_OP_SRC, exact.
+//   ZERO, ONE                           nothing changes; the draw is skipped.
+//   DST_ALPHA, ZERO / ZERO, SRC_ALPHA / ONE_MINUS_DST_ALPHA, ZERO / ONE_MINUS_DST_ALPHA, ONE /
+//   DST_ALPHA, ONE_MINUS_SRC_ALPHA / ONE_MINUS_DST_ALPHA, SRC_ALPHA / ONE_MINUS_DST_ALPHA,
+//   ONE_MINUS_SRC_ALPHA                 IN, IN_REVERSE, OUT, OVER_REVERSE, ATOP, ATOP_REVERSE, XOR: exact.
+//   SRC_ALPHA, ONE_MINUS_SRC_ALPHA      no pixman operator: on premultiplied data the source is multiplied
+//                                       by its alpha a second time (s * sa + d * (1 - sa), alpha included,
+//                                       as a GPU would). The nearest operator is OVER with the source
+//                                       pre-multiplied by its own alpha; we do it exactly in the span
+//                                       path. With an opaque texture at full opacity it is plain OVER.
+//   anything else                       no pixman operator; the span path evaluates the factors per
+//                                       channel.
+// fillRect takes a straight colour and premultiplies it first, so its SRC_ALPHA source factor is already
+// applied (SRC_ALPHA, ONE_MINUS_SRC_ALPHA is exact OVER there, as for a GPU's colour layer) and ONE is
+// taken on the premultiplied colour too.
+
+namespace engine {
+namespace {
+
+// Per texture: the pixman images wrapping its pixels (the whole picture or one rectangle of a sprite
+// sheet), made once and kept until the pixels change.
+struct PixmanTexture final : Texture2D::BackendData {
+  const uint32_t* data = nullptr;
+  uint64_t version = 0;
+  int width = 0, height = 0;
+  int transparent = -1;  // unknown, 0 or 1: every texel fully transparent
+  std::unordered_map<uint64_t, pixman_image_t*> images;
+
+  ~PixmanTexture() override { drop(); }
+  void drop() {
+    for (auto& entry : images) pixman_image_unref(entry.second);
+    images.clear();
+    transparent = -1;
+  }
+};
+
+PixmanTexture& cacheFor(const Texture2D* texture) {
+  auto* cache = dynamic_cast<PixmanTexture*>(texture->backendData());
+  if (!cache) {
+    cache = new PixmanTexture();
+    // The slot belongs to the compositor; filling it does not change the picture.
+    const_cast<Texture2D*>(texture)->setBackendData(cache);
+  }
+  const uint32_t* data = texture->pixels().data();
+  if (cache->data != data || cache->version != texture->version() || cache->width != texture->width() ||
+      cache->height != texture->height()) {
+    cache->drop();
+    cache->data = data;
+    cache->version = texture->version();
+    cache->width = texture->width();
+    cache->height = texture->height();
+  }
+  return *cache;
+}
+
+bool isTransparent(const Texture2D* texture, PixmanTexture& cache) {
+  if (texture->isOpaque()) return false;
+  if (cache.transparent < 0) {
+    const auto& px = texture->pixels();
+    cache.transparent = std::all_of(px.begin(), px.end(), [](uint32_t p) { return p == 0; }) ? 1 : 0;
+  }
+  return cache.transparent == 1;
+}
+
+pixman_image_t* imageFor(const Texture2D* texture, PixmanTexture& cache, int x, int y, int w, int h) {
+  const uint64_t key = (static_cast<uint64_t>(x) << 48) | (static_cast<uint64_t>(y) << 32) |
+                       (static_cast<uint64_t>(w) << 16) | static_cast<uint64_t>(h);
+  auto it = cache.images.find(key);
+  if (it != cache.images.end()) return it->second;
+  // pixman only reads a source image; the cast does not let it write.
+  auto* base = const_cast<uint32_t*>(cache.data) + static_cast<std::ptrdiff_t>(y) * texture->width() + x;
+  pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, base, texture->width() * 4);
+  if (img) cache.images.emplace(key, img);
+  return img;
+}
+
+// A solid mask per opacity, made on first use and kept for the program's life.
+pixman_image_t* opacityMask(uint8_t alpha) {
+  static pixman_image_t* masks[256] = {};
+  if (!masks[alpha]) {
+    const pixman_color_t c{0, 0, 0, static_cast<uint16_t>(alpha * 257)};
+    masks[alpha] = pixman_image_create_solid_fill(&c);
+  }
+  return masks[alpha];
+}
+
+// The pixman operator for a pair of factors, when one exists (see the table above).
+bool pixmanOp(BlendFunc b, pixman_op_t& op) {
+  struct Entry { uint32_t src, dst; pixman_op_t op; };
+  static constexpr Entry table[] = {
+      {kBlendOne, kBlendOneMinusSrcAlpha, PIXMAN_OP_OVER},
+      {kBlendOne, kBlendOne, PIXMAN_OP_ADD},
+      {kBlendZero, kBlendZero, PIXMAN_OP_CLEAR},
+      {kBlendZero, kBlendOneMinusSrcAlpha, PIXMAN_OP_OUT_REVERSE},
+      {kBlendOne, kBlendZero, PIXMAN_OP_SRC},
+      {kBlendDstAlpha, kBlendZero, PIXMAN_OP_IN},
+      {kBlendZero, kBlendSrcAlpha, PIXMAN_OP_IN_REVERSE},
+      {kBlendOneMinusDstAlpha, kBlendZero, PIXMAN_OP_OUT},
+      {kBlendOneMinusDstAlpha, kBlendOne, PIXMAN_OP_OVER_REVERSE},
+      {kBlendDstAlpha, kBlendOneMinusSrcAlpha, PIXMAN_OP_ATOP},
+      {kBlendOneMinusDstAlpha, kBlendSrcAlpha, PIXMAN_OP_ATOP_REVERSE},
+      {kBlendOneMinusDstAlpha, kBlendOneMinusSrcAlpha, PIXMAN_OP_XOR},
+  };
+  for (const Entry& e : table)
+    if (e.src == b.src && e.dst == b.dst) {
+      op = e.op;
+      return true;
+    }
+  return false;
+}
+
+// With a fully transparent fragment these pairs leave the destination as it is.
+bool keepsDestinationOnZero(BlendFunc b) {
+  return b.dst == kBlendOne || b.dst == kBlendOneMinusSrcAlpha || b.dst == kBlendOneMinusSrcColor;
+}
+
+uint32_t premultiply(Color4B c) {
+  const auto mul = [&](uint8_t v) { return static_cast<uint32_t>((v * c.a + 127) / 255); };
+  return (static_cast<uint32_t>(c.a) << 24) | (mul(c.r) << 16) | (mul(c.g) << 8) | mul(c.b);
+}
+
+pixman_fixed_t toFixed(double v) { return static_cast<pixman_fixed_t>(std::llround(v * 65536.0)); }
+
+bool axisAligned(const Affine& m) {
+  const double scale = std::fabs(m.a) + std::fabs(m.d);
+  return std::fabs(m.b) <= 1e-6 * scale && std::fabs(m.c) <= 1e-6 * scale;
+}
+
+bool nearInteger(double v, double& rounded) {
+  rounded = std::round(v);
+  return std::fabs(v - rounded) < 1e-3;
+}
+
+}  // namespace
+
+Compositor::Compositor(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  owned_.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  attach(owned_.data(), width, height, width);
+}
+
+Compositor::Compositor(uint32_t* pixels, int width, int height, int stride) {
+  attach(pixels, width, height, stride);
+}
+
+Compositor::~Compositor() {
+  if (image_) pixman_image_unref(image_);
+}
+
+void Compositor::attach(uint32_t* pixels, int width, int height, int stride) {
+  pixels_ = pixels;
+  width_ = width;
+  height_ = height;
+  stride_ = stride;
+  image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels, stride * 4);
+  clip_ = {0, 0, width_, height_};
+  setDesignSize(Size(static_cast<float>(width), static_cast<float>(height)));
+}
+
+void Compositor::setDesignSize(Size size) {
+  if (size.width <= 0 || size.height <= 0) return;
+  design_ = size;
+  const float sx = static_cast<float>(width_) / size.width, sy = static_cast<float>(height_) / size.height;
+  // y up in design space, y down in the framebuffer.
+  device_ = Affine{sx, 0, 0, -sy, 0, static_cast<float>(height_)};
+}
+
+std::array<uint8_t, 4> Compositor::pixelRGBA(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint32_t p = pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x];
+  return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+          static_cast<uint8_t>(p >> 24)};
+}
+
+std::vector<uint8_t> Compositor::toRGBA(bool straight) const {
+  std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+  uint8_t* o = out.data();
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
+    for (int x = 0; x < width_; ++x, o += 4) {
+      const uint32_t p = row[x];
+      const unsigned a = p >> 24;
+      unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (straight && a != 255) {
+        if (a == 0) {
+          r = g = b = 0;
+        } else {
+          r = std::min(255u, (r * 255 + a / 2) / a);
+          g = std::min(255u, (g * 255 + a / 2) / a);
+          b = std::min(255u, (b * 255 + a / 2) / a);
+        }
+      }
+      o[0] = static_cast<uint8_t>(r);
+      o[1] = static_cast<uint8_t>(g);
+      o[2] = static_cast<uint8_t>(b);
+      o[3] = static_cast<uint8_t>(a);
+    }
+  }
+  return out;
+}
+
+void Compositor::resetScissor() {
+  clipStack_.clear();
+  clip_ = {0, 0, width_, height_};
+}
+
+void Compositor::beginFrame() {
+  resetScissor();
+  clear(clearColor_);
+}
+
+void Compositor::clear(Color4B c) {
+  const uint32_t p = premultiply(c);
+  if (!pixman_fill(pixels_, stride_, 32, 0, 0, width_, height_, p))
+    for (int y = 0; y < height_; ++y)
+      std::fill(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_, pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + width_, p);
+}
+
+span::Box Compositor::quadBounds(const Affine& toDevice, float w, float h) const {
+  const Rect r = toDevice.applyRect(Rect(0, 0, w, h));
+  const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f))); };
+  const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f))); };
+  return span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(clip_);
+}
+
+void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
+                             BlendFunc blend, bool flipX, bool flipY) {
+  if (!texture || clip_.empty() || (blend.src == kBlendZero && blend.dst == kBlendOne)) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  const float qw = src.size.width, qh = src.size.height;
+  if (!(qw > 0 && qh > 0)) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  // The texels sampled: the source rectangle in whole texels, kept inside the texture.
+  const int tw = texture->width(), th = texture->height();
+  const int cx0 = std::clamp(static_cast<int>(std::lround(src.getMinX())), 0, tw);
+  const int cy0 = std::clamp(static_cast<int>(std::lround(src.getMinY())), 0, th);
+  const int cx1 = std::clamp(static_cast<int>(std::lround(src.getMaxX())), 0, tw);
+  const int cy1 = std::clamp(static_cast<int>(std::lround(src.getMaxY())), 0, th);
+  const int cw = cx1 - cx0, ch = cy1 - cy0;
+  if (cw <= 0 || ch <= 0) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  PixmanTexture& cache = cacheFor(texture);
+  if ((color.a == 0 || isTransparent(texture, cache)) && keepsDestinationOnZero(blend)) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  // An opaque picture at full opacity has alpha 255 everywhere, where these pairs are plain OVER.
+  if (texture->isOpaque() && color.a == 255 && blend.src == kBlendSrcAlpha && blend.dst == kBlendOneMinusSrcAlpha)
+    blend = BlendFunc::normal();
+
+  // Texel space: (u, v) from the top-left of the sampled rectangle, v down. The quad's local space has
+  // its origin at the bottom-left of the source rectangle, y up; flips mirror inside the quad.
+  const float ox = static_cast<float>(cx0) - src.getMinX(), oy = static_cast<float>(cy0) - src.getMinY();
+  const Affine texelToLocal{flipX ? -1.0f : 1.0f, 0, 0, flipY ? 1.0f : -1.0f, flipX ? qw - ox : ox,
+                            flipY ? oy : qh - oy};
+  const Affine toDevice = device_ * quadToWorld * texelToLocal;
+  const float det = toDevice.a * toDevice.d - toDevice.b * toDevice.c;
+  if (!(std::fabs(det) > 1e-12f)) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  const span::Box bounds = quadBounds(toDevice, static_cast<float>(cw), static_cast<float>(ch));
+  if (bounds.empty()) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  const Affine toTexel = toDevice.inverse();
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255;
+  pixman_op_t op;
+  if (policy_ == PathPolicy::Auto && white && axisAligned(toTexel) && pixmanOp(blend, op)) {
+    const span::Box cover = span::axisAlignedCoverage(toTexel, static_cast<float>(cw), static_cast<float>(ch), bounds);
+    if (cover.empty()) {
+      ++stats_.skippedDraws;
+      return;
+    }
+    ++stats_.pixmanDraws;
+    const int w = cover.x1 - cover.x0, h = cover.y1 - cover.y0;
+    if (op == PIXMAN_OP_CLEAR) {
+      pixman_fill(pixels_, stride_, 32, cover.x0, cover.y0, w, h, 0);
+      return;
+    }
+    if (op == PIXMAN_OP_OVER && texture->isOpaque() && color.a == 255) op = PIXMAN_OP_SRC;
+    pixman_image_t* img = imageFor(texture, cache, cx0, cy0, cw, ch);
+    if (!img) return;
+    pixman_image_t* mask = color.a == 255 ? nullptr : opacityMask(color.a);
+    double rx, ry;
+    const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
+    if (unitScale && toTexel.a > 0 && toTexel.d > 0 && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry)) {
+      // Texel centres on pixel centres: a plain blit.
+      pixman_image_set_transform(img, nullptr);
+      pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
+      pixman_image_composite32(op, img, mask, image_, cover.x0 + static_cast<int>(rx), cover.y0 + static_cast<int>(ry),
+                               0, 0, cover.x0, cover.y0, w, h);
+      return;
+    }
+    pixman_transform_t t;
+    t.matrix[0][0] = toFixed(toTexel.a);
+    t.matrix[0][1] = toFixed(toTexel.c);
+    t.matrix[0][2] = toFixed(toTexel.tx);
+    t.matrix[1][0] = toFixed(toTexel.b);
+    t.matrix[1][1] = toFixed(toTexel.d);
+    t.matrix[1][2] = toFixed(toTexel.ty);
+    t.matrix[2][0] = 0;
+    t.matrix[2][1] = 0;
+    t.matrix[2][2] = pixman_fixed_1;
+    pixman_image_set_transform(img, &t);
+    const bool nearest = unitScale && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry);
+    pixman_image_set_filter(img, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // Edge texels repeat outward, as the span path clamps: neighbours in a sprite sheet never bleed in.
+    pixman_image_set_repeat(img, PIXMAN_REPEAT_PAD);
+    // With the source origin equal to the destination origin pixman samples at the transformed pixel
+    // centre, exactly what toTexel describes.
+    pixman_image_composite32(op, img, mask, image_, cover.x0, cover.y0, 0, 0, cover.x0, cover.y0, w, h);
+    return;
+  }
+  ++stats_.spanDraws;
+  const span::Source source{cache.data + static_cast<std::ptrdiff_t>(cy0) * tw + cx0, tw, cw, ch};
+  span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0,
+                 span::Tint::premultiplied(color), span::opFor(blend), blend);
+}
+
+void Compositor::fillRect(const Rect& rect, const Affine& toWorld, Color4B color, BlendFunc blend) {
+  if (blend.src == kBlendSrcAlpha) blend.src = kBlendOne;  // the premultiplication applied it
+  const uint32_t p = premultiply(color);
+  if (clip_.empty() || !(rect.size.width > 0 && rect.size.height > 0) ||
+      (blend.src == kBlendZero && blend.dst == kBlendOne) || (p == 0 && keepsDestinationOnZero(blend))) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  const Affine toDevice = device_ * toWorld * Affine::translation(rect.origin.x, rect.origin.y);
+  const float det = toDevice.a * toDevice.d - toDevice.b * toDevice.c;
+  const span::Box bounds = quadBounds(toDevice, rect.size.width, rect.size.height);
+  if (!(std::fabs(det) > 1e-12f) || bounds.empty()) {
+    ++stats_.skippedDraws;
+    return;
+  }
+  const Affine inv = toDevice.inverse();
+  pixman_op_t op;
+  if (policy_ == PathPolicy::Auto && axisAligned(inv) && pixmanOp(blend, op)) {
+    const span::Box cover = span::axisAlignedCoverage(inv, rect.size.width, rect.size.height, bounds);
+    if (cover.empty()) {
+      ++stats_.skippedDraws;
+      return;
+    }
+    ++stats_.pixmanDraws;
+    if (op == PIXMAN_OP_OVER && (p >> 24) == 255) op = PIXMAN_OP_SRC;
+    const pixman_color_t c{static_cast<uint16_t>(((p >> 16) & 0xFF) * 257), static_cast<uint16_t>(((p >> 8) & 0xFF) * 257),
+                           static_cast<uint16_t>((p & 0xFF) * 257), static_cast<uint16_t>((p >> 24) * 257)};
+    const pixman_box32_t box{cover.x0, cover.y0, cover.x1, cover.y1};
+    pixman_image_fill_boxes(op, image_, &c, 1, &box);
+    return;
+  }
+  ++stats_.spanDraws;
+  span::drawQuad(target(), bounds, inv, rect.size.width, rect.size.height, nullptr, p, span::Tint{},
+                 span::opFor(blend), blend);
+}
+
+void Compositor::pushScissor(const Rect& worldRect) {
+  clipStack_.push_back(clip_);
+  // Pixels whose centres lie inside the rectangle.
+  const Rect r = device_.applyRect(worldRect);
+  const auto edge = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f) - 0.5f)); };
+  clip_ = clip_.intersect({edge(r.getMinX()), edge(r.getMinY()), edge(r.getMaxX()), edge(r.getMaxY())});
+}
+
+void Compositor::popScissor() {
+  if (clipStack_.empty()) return;
+  clip_ = clipStack_.back();
+  clipStack_.pop_back();
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// The CPU compositor: draws the scene graph into a premultiplied a8r8g8b8 framebuffer (one uint32 per
+// pixel, rows top to bottom). Design points (origin bottom-left, y up) are stretched onto the whole
+// target; a render texture's compositor maps one point to one pixel, its bottom-left at the origin.
+//
+// Two paths. Fills, clears and draws without rotation or shear go through pixman, whose SIMD fast paths
+// blit and scale well. Rotated and sheared sprites go through our span path (SpanRaster.h), which visits
+// only the pixels inside the quad; pixman's general affine path samples the whole bounding box, several
+// times slower for the rotating sprites the game is full of.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpanRaster.h"
+
+union pixman_image;
+
+namespace engine {
+
+class Compositor : public Renderer {
+ public:
+  // Owns a framebuffer of `width` x `height` pixels, cleared to opaque black.
+  explicit Compositor(int width = 640, int height = 960);
+  // Draws into pixels someone else owns (a render texture's); `stride` counts pixels.
+  Compositor(uint32_t* pixels, int width, int height, int stride);
+  ~Compositor() override;
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int stride() const { return stride_; }
+  uint32_t* pixels() { return pixels_; }
+  const uint32_t* pixels() const { return pixels_; }
+  // One pixel (x right, y down from the top-left) as red, green, blue, alpha bytes, premultiplied as
+  // stored; all zero outside the target.
+  std::array<uint8_t, 4> pixelRGBA(int x, int y) const;
+  // The whole target as RGBA bytes, rows top to bottom; `straight` divides colour by alpha.
+  std::vector<uint8_t> toRGBA(bool straight) const;
+
+  // The design-space size stretched onto the whole target (default: the target's size in pixels).
+  void setDesignSize(Size size);
+  Size getDesignSize() const { return design_; }
+  // World (design points) to target pixels.
+  const Affine& worldToDevice() const { return device_; }
+
+  // beginFrame() clears to this colour (straight alpha; default opaque black).
+  void setClearColor(Color4B c) { clearColor_ = c; }
+  Color4B getClearColor() const { return clearColor_; }
+  void beginFrame() override;
+  void endFrame() override {}
+  // Fills the whole target with a straight-alpha colour, ignoring the scissor.
+  void clear(Color4B c);
+
+  void drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
+                   BlendFunc blend, bool flipX, bool flipY) override;
+  void fillRect(const Rect& rect, const Affine& toWorld, Color4B color, BlendFunc blend) override;
+  void pushScissor(const Rect& worldRect) override;
+  void popScissor() override;
+  // Drops every pushed scissor.
+  void resetScissor();
+  // The current clip in pixels (half-open).
+  span::Box clipBox() const { return clip_; }
+
+  // Auto picks pixman or the span path per draw; SpanOnly sends every textured draw and fill through the
+  // span path (tests compare the two; benchmarks measure it).
+  enum class PathPolicy { Auto, SpanOnly };
+  void setPathPolicy(PathPolicy p) { policy_ = p; }
+
+  struct Stats {
+    uint64_t pixmanDraws = 0;
+    uint64_t spanDraws = 0;
+    uint64_t skippedDraws = 0;  // nothing to draw: clipped away, invisible or a no-op blend
+  };
+  const Stats& stats() const { return stats_; }
+  void resetStats() { stats_ = {}; }
+
+ private:
+  void attach(uint32_t* pixels, int width, int height, int stride);
+  span::Target target() const { return {pixels_, stride_}; }
+  // Pixels touched by the quad [0,w] x [0,h] under `toDevice`, within the clip (conservative).
+  span::Box quadBounds(const Affine& toDevice, float w, float h) const;
+
+  std::vector<uint32_t> owned_;
+  uint32_t* pixels_ = nullptr;
+  int width_ = 0, height_ = 0, stride_ = 0;
+  pixman_image* image_ = nullptr;
+  Size design_;
+  Affine device_;
+  Color4B clearColor_{0, 0, 0, 255};
+  span::Box clip_;
+  std::vector<span::Box> clipStack_;
+  PathPolicy policy_ = PathPolicy::Auto;
+  Stats stats_;
+};
+
+}  // namespace engine

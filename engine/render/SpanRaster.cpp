@@ -1,0 +1,993 @@
+#include "engine/render/SpanRaster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SNUGGLO_HAVE_AVX2 1
+#include <immintrin.h>
+#endif
+
+// How the span path works, per quad:
+//  1. Geometry. A pixel belongs to the quad when its centre maps into [0, w) x [0, h) of source space.
+//     Both source coordinates are linear along a row, so each row's run of pixels is an interval whose
+//     ends move linearly from row to row; they are evaluated per row without any division.
+//  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source.
+//     Kernels that clamp one pixel at a time use it to keep clamping off the interior; it is estimated
+//     in floating point and then checked exactly against the fixed-point positions the loops step
+//     through.
+//  3. Kernels. Positions step in 16.16 fixed point. Samples are bilinear with 7-bit weights (as
+//     pixman's), horizontal first rounding down, vertical second rounding to nearest; every step is
+//     monotonic, so premultiplied data stays premultiplied. Tint multiplies each channel by 0..256.
+//     Blends use exact rounding of x / 255. Kernels: AVX2 (eight pixels per step, clamping in the
+//     registers; picked at run time when the processor has it), SSE2 (four; every x86-64) and portable
+//     (two; GCC/Clang vector types, which compile to NEON on ARM). All do the same arithmetic and give
+//     identical pixels.
+
+namespace engine::span {
+namespace {
+
+// The channel maths works on the bytes of a8r8g8b8 as they lie in memory (b, g, r, a).
+static_assert(std::endian::native == std::endian::little, "the span path assumes little-endian pixels");
+
+// ------------------------------------------------------------------------------------------ geometry
+
+// The row walk runs inside every kernel, including ones compiled for other instruction sets, where the
+// compiler would not inline it by itself.
+#define SNUGGLO_INLINE inline __attribute__((always_inline))
+
+SNUGGLO_INLINE int ceilToInt(double v) {
+  v = std::clamp(v, -1e8, 1e8);
+  const int i = static_cast<int>(v);  // truncates toward zero
+  return i + (static_cast<double>(i) < v ? 1 : 0);
+}
+
+// Texel coordinates in 16.16 fixed point, rounded to nearest (a plain conversion: no libm call).
+SNUGGLO_INLINE int32_t toFixed(double v) {
+  constexpr double kBias = 4294967296.0;  // keeps the truncated value positive: floor, not toward zero
+  return static_cast<int32_t>(static_cast<int64_t>(std::clamp(v * 65536.0, -2e9, 2e9) + 0.5 + kBias) -
+                              static_cast<int64_t>(kBias));
+}
+
+// One source coordinate, s = A xc + C yc + T at the pixel centre (xc, yc), and the pixel centres of a
+// row where lo <= s < hi (coverage) and ilo <= s <= ihi (interior footprints).
+struct Axis {
+  bool flat = false;  // s does not change along a row
+  double C = 0, T = 0;
+  double lo = 0, hi = 0, ilo = 0, ihi = 0;
+  double q = 0;             // change of the row bounds per unit of yc
+  double pLo = 0, pHi = 0;  // xc where s meets lo / hi at yc = 0, ordered
+  double iLo = 0, iHi = 0;  // the same for the interior limits
+
+  Axis() = default;
+  Axis(double A, double c, double t, double lo_, double hi_, double ilo_, double ihi_)
+      : C(c), T(t), lo(lo_), hi(hi_), ilo(ilo_), ihi(ihi_) {
+    flat = std::fabs(A) < 1e-12;
+    if (flat) return;
+    const double r = 1.0 / A;
+    q = -C * r;
+    pLo = (lo - T) * r;
+    pHi = (hi - T) * r;
+    iLo = (ilo - T) * r;
+    iHi = (ihi - T) * r;
+    if (A < 0) {
+      std::swap(pLo, pHi);
+      std::swap(iLo, iHi);
+    }
+  }
+
+  // Narrows the row's centre intervals; false when the row misses the quad entirely.
+  template <bool kInterior>
+  SNUGGLO_INLINE bool row(double yc, double& x0, double& x1, double& i0, double& i1) const {
+    if (flat) {
+      const double s = C * yc + T;
+      if (!(s >= lo && s < hi)) return false;
+      if (kInterior && !(s >= ilo && s <= ihi)) i1 = i0 = x0;
+      return true;
+    }
+    const double shift = q * yc;
+    x0 = std::max(x0, pLo + shift);
+    x1 = std::min(x1, pHi + shift);
+    if constexpr (kInterior) {
+      i0 = std::max(i0, iLo + shift);
+      i1 = std::min(i1, iHi + shift);
+    }
+    return true;
+  }
+};
+
+// Pixel index range [first, last) of centres c = x + 0.5 with lo <= c < hi.
+SNUGGLO_INLINE void centres(double lo, double hi, int& first, int& last) {
+  first = std::max(first, ceilToInt(lo - 0.5));
+  last = std::min(last, ceilToInt(hi - 0.5));
+}
+
+// One row's work: n pixels at d; the first samples at fixed-point (U, V) (the footprint's upper-left
+// corner, so the integer part names a texel); steps k in [k0, k1) need no clamping (when computed).
+struct RowJob {
+  uint32_t* d;
+  int n;
+  int32_t U, V;
+  int k0, k1;
+};
+
+struct Quad {
+  Target target;
+  Box bounds;
+  double a, b, c, d, tx, ty;  // pixel centre to source position
+  Axis u, v;
+  int32_t dU, dV;
+  int64_t maxU, maxV;  // largest positions whose footprint is inside
+  bool upright;        // no rotation or shear: every row samples the same columns
+};
+
+// The run of row y, false when empty. With kInterior the unclamped steps are worked out too.
+template <bool kInterior>
+SNUGGLO_INLINE bool rowJob(const Quad& q, int y, RowJob& job) {
+  const double yc = y + 0.5;
+  double x0 = -1e9, x1 = 1e9, i0 = -1e9, i1 = 1e9;
+  if (!q.u.row<kInterior>(yc, x0, x1, i0, i1) || !q.v.row<kInterior>(yc, x0, x1, i0, i1)) return false;
+  int first = q.bounds.x0, last = q.bounds.x1;
+  centres(x0, x1, first, last);
+  if (first >= last) return false;
+  const double xc = first + 0.5;
+  job.d = q.target.pixels + static_cast<std::ptrdiff_t>(y) * q.target.stride + first;
+  job.n = last - first;
+  // The sampling position is the pixel centre less half a texel.
+  job.U = toFixed(q.a * xc + q.c * yc + q.tx - 0.5);
+  job.V = toFixed(q.b * xc + q.d * yc + q.ty - 0.5);
+  job.k0 = job.k1 = 0;
+  if constexpr (kInterior) {
+    int k0 = first, k1 = last;
+    centres(i0, i1, k0, k1);
+    k0 -= first;
+    k1 -= first;
+    // The estimate may be a little wide; trim it to the steps whose fixed-point footprint is inside.
+    const auto inside = [&](int k) {
+      const int64_t uu = job.U + static_cast<int64_t>(k) * q.dU, vv = job.V + static_cast<int64_t>(k) * q.dV;
+      return uu >= 0 && uu <= q.maxU && vv >= 0 && vv <= q.maxV;
+    };
+    while (k0 < k1 && !inside(k0)) ++k0;
+    while (k1 > k0 && !inside(k1 - 1)) --k1;
+    if (k1 > k0) {
+      job.k0 = k0;
+      job.k1 = k1;
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------------------------------ kernels
+
+struct Sampler {
+  const uint32_t* texels;
+  int stride, width, height;
+  uint16_t tint[4];
+  BlendFunc blend;
+};
+
+struct Footprint {
+  const uint32_t* p;
+  int32_t wx, wy;
+};
+
+// Outside the interior: before the first texel the first one alone, past the last pair the last alone.
+SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V) {
+  int ix = U >> 16, iy = V >> 16;
+  int32_t wx = (U >> 9) & 127, wy = (V >> 9) & 127;
+  if (ix < 0) { ix = 0; wx = 0; } else if (ix > s.width - 2) { ix = s.width - 2; wx = 128; }
+  if (iy < 0) { iy = 0; wy = 0; } else if (iy > s.height - 2) { iy = s.height - 2; wy = 128; }
+  return {s.texels + static_cast<std::ptrdiff_t>(iy) * s.stride + ix, wx, wy};
+}
+
+inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V) {
+  return s.texels + static_cast<std::ptrdiff_t>(V >> 16) * s.stride + (U >> 16);
+}
+
+// --- portable kernel: vector types of GCC and Clang. Two pixels share eight 16-bit lanes.
+namespace portable {
+
+typedef uint8_t u8x8 __attribute__((vector_size(8)));
+typedef uint16_t u16x8 __attribute__((vector_size(16)));
+typedef int16_t i16x8 __attribute__((vector_size(16)));
+
+inline u16x8 load2(const uint32_t* p) {
+  u8x8 b;
+  std::memcpy(&b, p, 8);
+  return __builtin_convertvector(b, u16x8);
+}
+
+inline u16x8 load1(const uint32_t* p) {
+  const uint32_t v[2] = {*p, *p};
+  return load2(v);
+}
+
+inline void store2(uint32_t* p, u16x8 v) {
+  const u8x8 b = __builtin_convertvector(v, u8x8);
+  std::memcpy(p, &b, 8);
+}
+
+inline void store1(uint32_t* p, u16x8 v) {
+  const u8x8 b = __builtin_convertvector(v, u8x8);
+  std::memcpy(p, &b, 4);
+}
+
+inline u16x8 div255(u16x8 x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+// Clamps lanes known to be below 512 to 255.
+inline u16x8 sat255(u16x8 v) { return (v | (u16x8{} - (v >> 8))) & 255; }
+
+inline u16x8 alphas(u16x8 v) { return u16x8{v[3], v[3], v[3], v[3], v[7], v[7], v[7], v[7]}; }
+
+inline i16x8 weights(int32_t a, int32_t b) {
+  const int16_t wa = static_cast<int16_t>(a), wb = static_cast<int16_t>(b);
+  return i16x8{wa, wa, wa, wa, wb, wb, wb, wb};
+}
+
+// Samples A (low half) and B (high half) from their footprints.
+inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
+  const u16x8 ta = load2(pa), tb = load2(pb), ba = load2(pa + stride), bb = load2(pb + stride);
+  const i16x8 t0 = (i16x8)u16x8{ta[0], ta[1], ta[2], ta[3], tb[0], tb[1], tb[2], tb[3]};
+  const i16x8 t1 = (i16x8)u16x8{ta[4], ta[5], ta[6], ta[7], tb[4], tb[5], tb[6], tb[7]};
+  const i16x8 b0 = (i16x8)u16x8{ba[0], ba[1], ba[2], ba[3], bb[0], bb[1], bb[2], bb[3]};
+  const i16x8 b1 = (i16x8)u16x8{ba[4], ba[5], ba[6], ba[7], bb[4], bb[5], bb[6], bb[7]};
+  const i16x8 ht = t0 + (((t1 - t0) * wx) >> 7);
+  const i16x8 hb = b0 + (((b1 - b0) * wx) >> 7);
+  return (u16x8)(ht + (((hb - ht) * wy + 64) >> 7));
+}
+
+template <Op kOp>
+inline u16x8 blend2(u16x8 s, u16x8 d) {
+  if constexpr (kOp == Op::Over) {
+    return s + div255(d * (255 - alphas(s)));  // premultiplied s never exceeds its alpha
+  } else if constexpr (kOp == Op::OverAlpha) {
+    const u16x8 a = alphas(s);
+    return sat255(div255(s * a) + div255(d * (255 - a)));
+  } else if constexpr (kOp == Op::Add) {
+    return sat255(s + d);
+  } else if constexpr (kOp == Op::OutReverse) {
+    return div255(d * (255 - alphas(s)));
+  } else if constexpr (kOp == Op::Src) {
+    return s;
+  } else {
+    return u16x8{};
+  }
+}
+
+template <Op kOp>
+inline void blend1(uint32_t* d, u16x8 s, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    uint32_t sp[2];
+    store2(sp, s);
+    d[0] = blendGeneric(sp[0], d[0], blend);
+  } else {
+    store1(d, blend2<kOp>(s, load1(d)));
+  }
+}
+
+template <Op kOp>
+inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    uint32_t sp[2];
+    store2(sp, s);
+    d[0] = blendGeneric(sp[0], d[0], blend);
+    d[1] = blendGeneric(sp[1], d[1], blend);
+  } else {
+    store2(d, blend2<kOp>(s, load2(d)));
+  }
+}
+
+template <Op kOp, bool kTint>
+void texturedQuad(const Quad& quad, const Sampler& q) {
+  const u16x8 tm = {q.tint[0], q.tint[1], q.tint[2], q.tint[3], q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
+  const auto tinted = [&](u16x8 s) {
+    if constexpr (kTint) return (u16x8)((s * tm + 128) >> 8);
+    else return s;
+  };
+  const int32_t dU = quad.dU, dV = quad.dV;
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<true>(quad, y, j)) continue;
+    int32_t U = j.U, V = j.V;
+    int k = 0;
+    const auto single = [&](int at) {
+      const Footprint f = clampedFootprint(q, U, V);
+      blend1<kOp>(j.d + at, tinted(sample2(f.p, f.p, q.stride, weights(f.wx, f.wx), weights(f.wy, f.wy))), q.blend);
+    };
+    for (; k < j.k0; ++k, U += dU, V += dV) single(k);
+    for (; k + 1 < j.k1; k += 2) {
+      const int32_t U1 = U + dU, V1 = V + dV;
+      const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
+                              weights((U >> 9) & 127, (U1 >> 9) & 127), weights((V >> 9) & 127, (V1 >> 9) & 127));
+      blendPair<kOp>(j.d + k, tinted(s), q.blend);
+      U = U1 + dU;
+      V = V1 + dV;
+    }
+    for (; k < j.n; ++k, U += dU, V += dV) single(k);
+  }
+}
+
+template <Op kOp>
+void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
+  const u16x8 s = load1(&solid);
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<false>(quad, y, j)) continue;
+    int k = 0;
+    for (; k + 1 < j.n; k += 2) blendPair<kOp>(j.d + k, s, blend);
+    if (k < j.n) blend1<kOp>(j.d + k, s, blend);
+  }
+}
+
+}  // namespace portable
+
+#if defined(__SSE2__)
+// --- SSE2 kernel (every x86-64 processor). Four pixels per step: two pairs of eight 16-bit lanes.
+namespace sse2 {
+
+inline __m128i div255(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Alpha of each pixel in all four of its lanes.
+inline __m128i alphas(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+inline __m128i tintVector(const Sampler& q) {
+  return _mm_setr_epi16(static_cast<int16_t>(q.tint[0]), static_cast<int16_t>(q.tint[1]),
+                        static_cast<int16_t>(q.tint[2]), static_cast<int16_t>(q.tint[3]),
+                        static_cast<int16_t>(q.tint[0]), static_cast<int16_t>(q.tint[1]),
+                        static_cast<int16_t>(q.tint[2]), static_cast<int16_t>(q.tint[3]));
+}
+
+// Same arithmetic as portable::sample2; wx and wy hold A's weight in the low four lanes, B's in the high.
+inline __m128i sample2(const uint32_t* pa, const uint32_t* pb, int stride, __m128i wx, __m128i wy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)),
+                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)));
+  const __m128i bottom = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + stride)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + stride)));
+  const __m128i t0 = _mm_unpacklo_epi8(top, zero), t1 = _mm_unpackhi_epi8(top, zero);
+  const __m128i b0 = _mm_unpacklo_epi8(bottom, zero), b1 = _mm_unpackhi_epi8(bottom, zero);
+  const __m128i ht = _mm_add_epi16(t0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(t1, t0), wx), 7));
+  const __m128i hb = _mm_add_epi16(b0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b1, b0), wx), 7));
+  const __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(hb, ht), wy), _mm_set1_epi16(64));
+  return _mm_add_epi16(ht, _mm_srai_epi16(v, 7));
+}
+
+template <Op kOp>
+inline __m128i blend2(__m128i s, __m128i d) {
+  const __m128i v255 = _mm_set1_epi16(255);
+  if constexpr (kOp == Op::Over) {
+    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_xor_si128(alphas(s), v255))));
+  } else if constexpr (kOp == Op::OverAlpha) {
+    const __m128i a = alphas(s);
+    return _mm_add_epi16(div255(_mm_mullo_epi16(s, a)), div255(_mm_mullo_epi16(d, _mm_xor_si128(a, v255))));
+  } else if constexpr (kOp == Op::Add) {
+    return _mm_add_epi16(s, d);  // the final pack saturates
+  } else if constexpr (kOp == Op::OutReverse) {
+    return div255(_mm_mullo_epi16(d, _mm_xor_si128(alphas(s), v255)));
+  } else {
+    return s;
+  }
+}
+
+template <bool kTint>
+inline __m128i tinted(__m128i s, __m128i m) {
+  if constexpr (kTint) return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, m), _mm_set1_epi16(128)), 8);
+  else return s;
+}
+
+// One pixel from the low half of s.
+template <Op kOp>
+inline void blend1(uint32_t* d, __m128i s, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    const uint32_t sp = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(s, s)));
+    *d = blendGeneric(sp, *d, blend);
+  } else {
+    const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*d)), _mm_setzero_si128());
+    const __m128i r = blend2<kOp>(s, dv);
+    *d = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+  }
+}
+
+// Four pixels: ab covers d[0], d[1]; cd covers d[2], d[3].
+template <Op kOp>
+inline void blend4(uint32_t* d, __m128i ab, __m128i cd, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    alignas(16) uint32_t sp[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sp), _mm_packus_epi16(ab, cd));
+    for (int i = 0; i < 4; ++i) d[i] = blendGeneric(sp[i], d[i], blend);
+  } else if constexpr (kOp == Op::Src) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(ab, cd));
+  } else {
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      // All four opaque: the samples replace the destination.
+      const int eq = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(ab, cd), _mm_set1_epi16(255)));
+      if ((eq & 0xC0C0) == 0xC0C0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(ab, cd));
+        return;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      // All four fully transparent: nothing changes.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(ab, cd), _mm_setzero_si128())) == 0xFFFF) return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const __m128i lo = blend2<kOp>(ab, _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = blend2<kOp>(cd, _mm_unpackhi_epi8(dst, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+  }
+}
+
+template <Op kOp, bool kTint>
+inline void single(uint32_t* d, const Sampler& q, int32_t U, int32_t V, __m128i tm) {
+  const Footprint f = clampedFootprint(q, U, V);
+  const __m128i s = sample2(f.p, f.p, q.stride, _mm_set1_epi16(static_cast<int16_t>(f.wx)),
+                            _mm_set1_epi16(static_cast<int16_t>(f.wy)));
+  blend1<kOp>(d, tinted<kTint>(s, tm), q.blend);
+}
+
+template <Op kOp, bool kTint>
+void texturedQuad(const Quad& quad, const Sampler& q) {
+  const __m128i tm = tintVector(q);
+  const int32_t dU = quad.dU, dV = quad.dV;
+  const __m128i du4 = _mm_set1_epi32(4 * dU), dv4 = _mm_set1_epi32(4 * dV);
+  const __m128i m127 = _mm_set1_epi32(127), stride = _mm_set1_epi32(q.stride);
+  alignas(16) int32_t off[4];
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<true>(quad, y, j)) continue;
+    int32_t U = j.U, V = j.V;
+    int k = 0;
+    for (; k < j.k0; ++k, U += dU, V += dV) single<kOp, kTint>(j.d + k, q, U, V, tm);
+    if (k + 3 < j.k1) {
+      __m128i uv = _mm_setr_epi32(U, U + dU, U + 2 * dU, U + 3 * dU);
+      __m128i vv = _mm_setr_epi32(V, V + dV, V + 2 * dV, V + 3 * dV);
+      const int start = k;
+      for (; k + 3 < j.k1; k += 4) {
+        // Interior rows and columns are small non-negative numbers: one multiply-add gives the offsets.
+        const __m128i o = _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(vv, 16), stride), _mm_srai_epi32(uv, 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(off), o);
+        const __m128i wx = _mm_and_si128(_mm_srai_epi32(uv, 9), m127);
+        const __m128i wy = _mm_and_si128(_mm_srai_epi32(vv, 9), m127);
+        const __m128i wxab = _mm_shuffle_epi32(_mm_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i wxcd = _mm_shuffle_epi32(_mm_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i wyab = _mm_shuffle_epi32(_mm_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i wycd = _mm_shuffle_epi32(_mm_unpackhi_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i ab = sample2(q.texels + off[0], q.texels + off[1], q.stride, wxab, wyab);
+        const __m128i cd = sample2(q.texels + off[2], q.texels + off[3], q.stride, wxcd, wycd);
+        blend4<kOp>(j.d + k, tinted<kTint>(ab, tm), tinted<kTint>(cd, tm), q.blend);
+        uv = _mm_add_epi32(uv, du4);
+        vv = _mm_add_epi32(vv, dv4);
+      }
+      U += (k - start) * dU;
+      V += (k - start) * dV;
+    }
+    for (; k < j.n; ++k, U += dU, V += dV) single<kOp, kTint>(j.d + k, q, U, V, tm);
+  }
+}
+
+template <Op kOp>
+void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
+  const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), _mm_setzero_si128());
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<false>(quad, y, j)) continue;
+    int k = 0;
+    for (; k + 3 < j.n; k += 4) blend4<kOp>(j.d + k, s, s, blend);
+    for (; k < j.n; ++k) blend1<kOp>(j.d + k, s, blend);
+  }
+}
+
+}  // namespace sse2
+#endif
+
+#if defined(SNUGGLO_HAVE_AVX2)
+// --- AVX2 kernel, chosen at run time on processors that have it: eight pixels per step. Lanes of a
+// 256-bit register hold pixels (0, 1 | 4, 5) or (2, 3 | 6, 7), which is what the per-lane unpack and
+// pack instructions produce and consume; the arithmetic is the SSE2 kernel's.
+namespace avx2 {
+
+#define SNUGGLO_AVX2 __attribute__((target("avx2")))
+
+SNUGGLO_AVX2 inline __m256i div255(__m256i x) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+SNUGGLO_AVX2 inline __m256i alphas(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+
+SNUGGLO_AVX2 inline __m256i pairRow(const uint32_t* row, uint32_t a, uint32_t b, uint32_t e, uint32_t f) {
+  const __m128i lo = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
+                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
+  const __m128i hi = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + e)),
+                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + f)));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Samples of pixels (a, b | e, f) from the footprints at those texel offsets; `below` is the texels one
+// row down.
+SNUGGLO_AVX2 inline __m256i sample4(const uint32_t* texels, const uint32_t* below, uint32_t a, uint32_t b, uint32_t e,
+                                    uint32_t f, __m256i wx, __m256i wy) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = pairRow(texels, a, b, e, f);
+  const __m256i bottom = pairRow(below, a, b, e, f);
+  const __m256i t0 = _mm256_unpacklo_epi8(top, zero), t1 = _mm256_unpackhi_epi8(top, zero);
+  const __m256i b0 = _mm256_unpacklo_epi8(bottom, zero), b1 = _mm256_unpackhi_epi8(bottom, zero);
+  const __m256i ht = _mm256_add_epi16(t0, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(t1, t0), wx), 7));
+  const __m256i hb = _mm256_add_epi16(b0, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b1, b0), wx), 7));
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(hb, ht), wy), _mm256_set1_epi16(64));
+  return _mm256_add_epi16(ht, _mm256_srai_epi16(v, 7));
+}
+
+template <Op kOp>
+SNUGGLO_AVX2 inline __m256i blend16(__m256i s, __m256i d) {
+  const __m256i v255 = _mm256_set1_epi16(255);
+  if constexpr (kOp == Op::Over) {
+    return _mm256_add_epi16(s, div255(_mm256_mullo_epi16(d, _mm256_xor_si256(alphas(s), v255))));
+  } else if constexpr (kOp == Op::OverAlpha) {
+    const __m256i a = alphas(s);
+    return _mm256_add_epi16(div255(_mm256_mullo_epi16(s, a)), div255(_mm256_mullo_epi16(d, _mm256_xor_si256(a, v255))));
+  } else if constexpr (kOp == Op::Add) {
+    return _mm256_add_epi16(s, d);
+  } else if constexpr (kOp == Op::OutReverse) {
+    return div255(_mm256_mullo_epi16(d, _mm256_xor_si256(alphas(s), v255)));
+  } else {
+    return s;
+  }
+}
+
+template <bool kTint>
+SNUGGLO_AVX2 inline __m256i tinted(__m256i s, __m256i m) {
+  if constexpr (kTint) return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, m), _mm256_set1_epi16(128)), 8);
+  else return s;
+}
+
+// Eight pixels at d: x holds pixels (0, 1 | 4, 5), y holds (2, 3 | 6, 7).
+template <Op kOp>
+SNUGGLO_AVX2 inline void blend8(uint32_t* d, __m256i x, __m256i y, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    alignas(32) uint32_t sp[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sp), _mm256_packus_epi16(x, y));
+    for (int i = 0; i < 8; ++i) d[i] = blendGeneric(sp[i], d[i], blend);
+  } else if constexpr (kOp == Op::Src) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(x, y));
+  } else {
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      const unsigned eq = static_cast<unsigned>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_and_si256(x, y), _mm256_set1_epi16(255))));
+      if ((eq & 0xC0C0C0C0u) == 0xC0C0C0C0u) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(x, y));
+        return;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      const __m256i any = _mm256_or_si256(x, y);
+      if (_mm256_testz_si256(any, any)) return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i lo = blend16<kOp>(x, _mm256_unpacklo_epi8(dst, zero));
+    const __m256i hi = blend16<kOp>(y, _mm256_unpackhi_epi8(dst, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));
+  }
+}
+
+// Eight pixels at d, of which only the first n (< 8) exist.
+template <Op kOp>
+SNUGGLO_AVX2 inline void blendPartial(uint32_t* d, int n, __m256i x, __m256i y, BlendFunc blend) {
+  const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  alignas(32) uint32_t tail[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(tail), _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask));
+  blend8<kOp>(tail, x, y, blend);
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, _mm256_load_si256(reinterpret_cast<const __m256i*>(tail)));
+}
+
+// Texel offsets and horizontal weights of eight steps from (uv, vv), clamped like clampedFootprint:
+// before the first texel the first alone, past the last pair the last alone.
+struct Steps8 {
+  __m256i wx0, wx1, wy0, wy1;  // weights in the lane layout of sample4: pixels (0, 1 | 4, 5), (2, 3 | 6, 7)
+};
+
+SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
+                                  uint32_t* off) {
+  const __m256i m127 = _mm256_set1_epi32(127), w128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
+  __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
+  __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, 9), m127);
+  __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, 9), m127);
+  wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
+  wx = _mm256_blendv_epi8(wx, w128, _mm256_cmpgt_epi32(ix, lastX));
+  wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
+  wy = _mm256_blendv_epi8(wy, w128, _mm256_cmpgt_epi32(iy, lastY));
+  ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
+  iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+  return {_mm256_shuffle_epi32(_mm256_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0)),
+          _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0)),
+          _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0)),
+          _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0))};
+}
+
+SNUGGLO_AVX2 inline __m256i loadWeights(const uint32_t* w) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)); }
+
+// The two steps of sample4 on lanes that are already paired up.
+SNUGGLO_AVX2 inline __m256i lerpX(__m256i l, __m256i r, __m256i wx) {
+  return _mm256_add_epi16(l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(r, l), wx), 7));
+}
+
+SNUGGLO_AVX2 inline __m256i lerpY(__m256i t, __m256i b, __m256i wy) {
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, t), wy), _mm256_set1_epi16(64));
+  return _mm256_add_epi16(t, _mm256_srai_epi16(v, 7));
+}
+
+template <Op kOp>
+SNUGGLO_AVX2 inline void store8(uint32_t* d, int left, __m256i x, __m256i y, BlendFunc blend) {
+  if (left >= 8) blend8<kOp>(d, x, y, blend);
+  else blendPartial<kOp>(d, left, x, y, blend);
+}
+
+// Quads without rotation or shear (labels, tinted sprites, particles): every row samples the same
+// columns, so their offsets and weights are worked out once; each row has one vertical weight. At
+// unit horizontal scale the footprints of eight neighbours are two contiguous loads per texel row.
+template <Op kOp, bool kTint>
+SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
+  RowJob j;
+  int y = quad.bounds.y0;
+  while (y < quad.bounds.y1 && !rowJob<true>(quad, y, j)) ++y;
+  if (y >= quad.bounds.y1) return;
+  const int n = j.n, groups = (n + 7) / 8;
+  const int first = static_cast<int>(j.d - (quad.target.pixels + static_cast<std::ptrdiff_t>(y) * quad.target.stride));
+  // Columns, once: row 0 of the source stands in for every row (the row offset is added per row).
+  static std::vector<uint32_t> offsets, weights;  // weights: two registers' worth per group
+  offsets.resize(static_cast<size_t>(groups) * 8);
+  weights.resize(static_cast<size_t>(groups) * 16);
+  {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), _mm256_mullo_epi32(_mm256_set1_epi32(quad.dU), steps));
+    const __m256i du8 = _mm256_set1_epi32(8 * quad.dU);
+    const __m256i lastX = _mm256_set1_epi32(q.width - 2), zero = _mm256_setzero_si256();
+    for (int g = 0; g < groups; ++g) {
+      const Steps8 st = steps8(uv, zero, lastX, zero, zero, offsets.data() + 8 * g);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(weights.data() + 16 * static_cast<size_t>(g)), st.wx0);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(weights.data() + 16 * static_cast<size_t>(g) + 8), st.wx1);
+      uv = _mm256_add_epi32(uv, du8);
+    }
+  }
+  // Unit scale: the steps k0 .. k1 - 1 use texels ix0 + k and ix0 + k + 1 with one weight.
+  const bool unit = quad.dU == 65536;
+  const int k0 = j.k0, k1 = j.k1;
+  const int ix0 = j.U >> 16;
+  const __m256i zero = _mm256_setzero_si256();
+  for (; y < quad.bounds.y1; ++y) {
+    if (!rowJob<false>(quad, y, j)) continue;
+    int iy = j.V >> 16, wy = (j.V >> 9) & 127;
+    if (iy < 0) { iy = 0; wy = 0; } else if (iy > q.height - 2) { iy = q.height - 2; wy = 128; }
+    const uint32_t* row0 = q.texels + static_cast<std::ptrdiff_t>(iy) * q.stride;
+    const uint32_t* row1 = row0 + q.stride;
+    const __m256i wyv = _mm256_set1_epi16(static_cast<int16_t>(wy));
+    uint32_t* d = quad.target.pixels + static_cast<std::ptrdiff_t>(y) * quad.target.stride + first;
+    for (int g = 0; g < groups; ++g) {
+      const int k = 8 * g;
+      __m256i x, s;
+      if (unit && k >= k0 && k + 8 <= k1) {
+        const uint32_t* p0 = row0 + (ix0 + k);
+        const uint32_t* p1 = row1 + (ix0 + k);
+        const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0));
+        const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p0 + 1));
+        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1));
+        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p1 + 1));
+        const __m256i wx = loadWeights(weights.data() + 16 * static_cast<size_t>(g));  // one weight in every lane
+        x = lerpY(lerpX(_mm256_unpacklo_epi8(t0, zero), _mm256_unpacklo_epi8(t1, zero), wx),
+                  lerpX(_mm256_unpacklo_epi8(b0, zero), _mm256_unpacklo_epi8(b1, zero), wx), wyv);
+        s = lerpY(lerpX(_mm256_unpackhi_epi8(t0, zero), _mm256_unpackhi_epi8(t1, zero), wx),
+                  lerpX(_mm256_unpackhi_epi8(b0, zero), _mm256_unpackhi_epi8(b1, zero), wx), wyv);
+      } else {
+        const uint32_t* o = offsets.data() + k;
+        const uint32_t* w = weights.data() + 16 * static_cast<size_t>(g);
+        x = sample4(row0, row1, o[0], o[1], o[4], o[5], loadWeights(w), wyv);
+        s = sample4(row0, row1, o[2], o[3], o[6], o[7], loadWeights(w + 8), wyv);
+      }
+      store8<kOp>(d + k, n - k, tinted<kTint>(x, tm), tinted<kTint>(s, tm), q.blend);
+    }
+  }
+}
+
+// Whole rows, eight pixels per step, clamping at the edges in the vector registers (so the border
+// pixels need no separate pass) and finishing a short last step through a small buffer.
+template <Op kOp, bool kTint>
+SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
+  const __m256i tm = _mm256_broadcastsi128_si256(sse2::tintVector(q));
+  if (quad.upright) {
+    uprightQuad<kOp, kTint>(quad, q, tm);
+    return;
+  }
+  const int32_t du = quad.dU, dv = quad.dV;
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
+  const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
+  const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
+  const __m256i m127 = _mm256_set1_epi32(127), w128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
+  const __m256i stride = _mm256_set1_epi32(q.stride);
+  const __m256i lastX = _mm256_set1_epi32(q.width - 2), lastY = _mm256_set1_epi32(q.height - 2);
+  const uint32_t* t = q.texels;
+  const uint32_t* below = q.texels + q.stride;
+  alignas(32) uint32_t off[8];  // clamped, so never negative
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<false>(quad, y, j)) continue;
+    __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
+    for (int k = 0; k < j.n; k += 8) {
+      __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
+      __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, 9), m127);
+      __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, 9), m127);
+      // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+      wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
+      wx = _mm256_blendv_epi8(wx, w128, _mm256_cmpgt_epi32(ix, lastX));
+      wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
+      wy = _mm256_blendv_epi8(wy, w128, _mm256_cmpgt_epi32(iy, lastY));
+      ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
+      iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+      // Eight scalar loads are cheaper than the extracts the compiler would otherwise make.
+      asm("" : "+m"(off));
+      const __m256i wx0 = _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
+      const __m256i wx1 = _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
+      const __m256i wy0 = _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
+      const __m256i wy1 = _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
+      const __m256i x = tinted<kTint>(sample4(t, below, off[0], off[1], off[4], off[5], wx0, wy0), tm);
+      const __m256i s = tinted<kTint>(sample4(t, below, off[2], off[3], off[6], off[7], wx1, wy1), tm);
+      if (k + 8 <= j.n) blend8<kOp>(j.d + k, x, s, q.blend);
+      else blendPartial<kOp>(j.d + k, j.n - k, x, s, q.blend);
+      uv = _mm256_add_epi32(uv, du8);
+      vv = _mm256_add_epi32(vv, dv8);
+    }
+  }
+}
+
+template <Op kOp>
+SNUGGLO_AVX2 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
+  const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(solid)), _mm256_setzero_si256());
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<false>(quad, y, j)) continue;
+    int k = 0;
+    for (; k + 7 < j.n; k += 8) blend8<kOp>(j.d + k, s, s, blend);
+    if (k < j.n) blendPartial<kOp>(j.d + k, j.n - k, s, s, blend);
+  }
+}
+
+#undef SNUGGLO_AVX2
+
+}  // namespace avx2
+#endif
+
+// ------------------------------------------------------------------------------------------ dispatch
+
+using TexturedQuadFn = void (*)(const Quad&, const Sampler&);
+using SolidQuadFn = void (*)(const Quad&, uint32_t, BlendFunc);
+
+bool cpuHasAvx2() {
+#if defined(SNUGGLO_HAVE_AVX2)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+Kernel bestKernel() {
+  if (cpuHasAvx2()) return Kernel::Avx2;
+#if defined(__SSE2__)
+  return Kernel::Sse2;
+#else
+  return Kernel::Portable;
+#endif
+}
+
+Kernel g_kernel = bestKernel();
+
+template <Op kOp>
+TexturedQuadFn texturedFor(Kernel k, bool tint) {
+#if defined(SNUGGLO_HAVE_AVX2)
+  if (k == Kernel::Avx2) return tint ? &avx2::texturedQuad<kOp, true> : &avx2::texturedQuad<kOp, false>;
+#endif
+#if defined(__SSE2__)
+  if (k != Kernel::Portable) return tint ? &sse2::texturedQuad<kOp, true> : &sse2::texturedQuad<kOp, false>;
+#endif
+  (void)k;
+  return tint ? &portable::texturedQuad<kOp, true> : &portable::texturedQuad<kOp, false>;
+}
+
+TexturedQuadFn texturedFor(Op op, Kernel k, bool tint) {
+  switch (op) {
+    case Op::Over: return texturedFor<Op::Over>(k, tint);
+    case Op::OverAlpha: return texturedFor<Op::OverAlpha>(k, tint);
+    case Op::Add: return texturedFor<Op::Add>(k, tint);
+    case Op::OutReverse: return texturedFor<Op::OutReverse>(k, tint);
+    case Op::Src: return texturedFor<Op::Src>(k, tint);
+    case Op::Generic: return texturedFor<Op::Generic>(k, tint);
+    case Op::Clear: break;
+  }
+  return nullptr;
+}
+
+template <Op kOp>
+SolidQuadFn solidFor(Kernel k) {
+#if defined(SNUGGLO_HAVE_AVX2)
+  if (k == Kernel::Avx2) return &avx2::solidQuad<kOp>;
+#endif
+#if defined(__SSE2__)
+  if (k != Kernel::Portable) return &sse2::solidQuad<kOp>;
+#endif
+  (void)k;
+  return &portable::solidQuad<kOp>;
+}
+
+SolidQuadFn solidFor(Op op, Kernel k) {
+  switch (op) {
+    case Op::Over: return solidFor<Op::Over>(k);
+    case Op::OverAlpha: return solidFor<Op::OverAlpha>(k);
+    case Op::Add: return solidFor<Op::Add>(k);
+    case Op::OutReverse: return solidFor<Op::OutReverse>(k);
+    case Op::Src: return solidFor<Op::Src>(k);
+    case Op::Generic: return solidFor<Op::Generic>(k);
+    case Op::Clear: break;
+  }
+  return nullptr;
+}
+
+void clearQuad(const Quad& quad) {
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y)
+    if (rowJob<false>(quad, y, j)) std::memset(j.d, 0, sizeof(uint32_t) * static_cast<size_t>(j.n));
+}
+
+unsigned factor(uint32_t f, unsigned sc, unsigned sa, unsigned dc, unsigned da) {
+  switch (f) {
+    case kBlendZero: return 0;
+    case kBlendOne: return 255;
+    case kBlendSrcColor: return sc;
+    case kBlendOneMinusSrcColor: return 255 - sc;
+    case kBlendSrcAlpha: return sa;
+    case kBlendOneMinusSrcAlpha: return 255 - sa;
+    case kBlendDstAlpha: return da;
+    case kBlendOneMinusDstAlpha: return 255 - da;
+    case kBlendDstColor: return dc;
+    case kBlendOneMinusDstColor: return 255 - dc;
+    case 0x0308: return std::min(sa, 255 - da);  // SRC_ALPHA_SATURATE
+    default: return 255;                          // unknown factors count as ONE
+  }
+}
+
+}  // namespace
+
+Box Box::intersect(const Box& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& bounds) {
+  // The same bounds the row walk of drawQuad computes when the map has no rotation or shear.
+  Box out = bounds;
+  const Axis u(m.a, 0, m.tx, 0, width, 0, 0), v(m.d, 0, m.ty, 0, height, 0, 0);
+  double x0 = -1e9, x1 = 1e9, y0 = -1e9, y1 = 1e9, i0 = 0, i1 = 0;
+  if (!u.row<false>(0, x0, x1, i0, i1) || !v.row<false>(0, y0, y1, i0, i1)) return {};
+  centres(x0, x1, out.x0, out.x1);
+  centres(y0, y1, out.y0, out.y1);
+  return out;
+}
+
+bool kernelAvailable(Kernel k) {
+  switch (k) {
+    case Kernel::Portable: return true;
+    case Kernel::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case Kernel::Avx2: return cpuHasAvx2();
+  }
+  return false;
+}
+
+Kernel currentKernel() { return g_kernel; }
+
+void setKernel(Kernel k) { g_kernel = kernelAvailable(k) ? k : bestKernel(); }
+
+Op opFor(BlendFunc blend) {
+  const uint32_t s = blend.src, d = blend.dst;
+  if (s == kBlendOne && d == kBlendOneMinusSrcAlpha) return Op::Over;
+  if (s == kBlendSrcAlpha && d == kBlendOneMinusSrcAlpha) return Op::OverAlpha;
+  if (s == kBlendOne && d == kBlendOne) return Op::Add;
+  if (s == kBlendZero && d == kBlendZero) return Op::Clear;
+  if (s == kBlendZero && d == kBlendOneMinusSrcAlpha) return Op::OutReverse;
+  if (s == kBlendOne && d == kBlendZero) return Op::Src;
+  return Op::Generic;
+}
+
+Tint Tint::premultiplied(Color4B c) {
+  Tint t;
+  const auto scale = [](unsigned v) { return static_cast<uint16_t>((v * 256 + 32512) / 65025); };
+  t.m[0] = scale(c.b * c.a);
+  t.m[1] = scale(c.g * c.a);
+  t.m[2] = scale(c.r * c.a);
+  t.m[3] = scale(c.a * 255u);
+  return t;
+}
+
+uint32_t blendGeneric(uint32_t s, uint32_t d, BlendFunc blend) {
+  const unsigned sa = s >> 24, da = d >> 24;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+    const unsigned v = (sc * factor(blend.src, sc, sa, dc, da) + dc * factor(blend.dst, sc, sa, dc, da) + 127) / 255;
+    out |= std::min(v, 255u) << shift;
+  }
+  return out;
+}
+
+void drawQuad(const Target& target, const Box& bounds, const Affine& m, float width, float height,
+              const Source* source, uint32_t solid, const Tint& tint, Op op, BlendFunc blend) {
+  if (bounds.empty() || !(width > 0) || !(height > 0)) return;
+  const bool textured = source && op != Op::Clear;
+  if (textured && (source->width <= 0 || source->height <= 0)) return;
+
+  // The sampler reads 2 x 2 footprints; a one-texel-wide or -high rectangle is widened by repeating its
+  // edge, which samples the same as clamping.
+  Source src = textured ? *source : Source{};
+  std::vector<uint32_t> padded;
+  if (textured && (src.width < 2 || src.height < 2)) {
+    const int pw = std::max(src.width, 2), ph = std::max(src.height, 2);
+    padded.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw; ++x)
+        padded[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] =
+            src.pixels[static_cast<std::ptrdiff_t>(std::min(y, src.height - 1)) * src.stride + std::min(x, src.width - 1)];
+    src = {padded.data(), pw, pw, ph};
+  }
+
+  const double w = width, h = height;
+  Quad quad;
+  quad.target = target;
+  quad.bounds = bounds;
+  quad.a = m.a;
+  quad.b = m.b;
+  quad.c = m.c;
+  quad.d = m.d;
+  quad.tx = m.tx;
+  quad.ty = m.ty;
+  // Interior footprints: the sampling position (centre less half a texel) within [0, size - 1).
+  quad.u = Axis(m.a, m.c, m.tx, 0, w, 0.5, w - 0.5);
+  quad.v = Axis(m.b, m.d, m.ty, 0, h, 0.5, h - 0.5);
+  quad.dU = toFixed(m.a);
+  quad.dV = toFixed(m.b);
+  quad.maxU = (static_cast<int64_t>(src.width - 1) << 16) - 1;
+  quad.maxV = (static_cast<int64_t>(src.height - 1) << 16) - 1;
+  quad.upright = m.b == 0 && m.c == 0;
+
+  if (op == Op::Clear) {
+    clearQuad(quad);
+    return;
+  }
+  if (!textured) {
+    solidFor(op, g_kernel)(quad, solid, blend);
+    return;
+  }
+  // The vector kernels form texel offsets with 16-bit multiplies.
+  const Kernel kernel = (src.stride > 32767 || src.height > 32767) ? Kernel::Portable : g_kernel;
+  const Sampler sampler{src.pixels, src.stride, src.width, src.height, {tint.m[0], tint.m[1], tint.m[2], tint.m[3]}, blend};
+  texturedFor(op, kernel, !tint.identity())(quad, sampler);
+}
+
+}  // namespace engine::span

@@ -1,0 +1,66 @@
+#pragma once
+// Our own quad rasteriser for rotated and sheared draws. pixman's general affine path samples the whole
+// bounding box of a transformed image; this visits only the pixels whose centres fall inside the quad,
+// inverse-maps each one to texel space, samples bilinearly (edges clamped to the source rectangle, so
+// sprite-sheet neighbours never bleed in), tints and blends. Pixels are premultiplied a8r8g8b8.
+#include <cstdint>
+
+#include "engine/core/Types.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::span {
+
+// A half-open box of pixels: x0 <= x < x1, y0 <= y < y1.
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  Box intersect(const Box& o) const;
+};
+
+struct Target {
+  uint32_t* pixels = nullptr;
+  int stride = 0;  // in pixels
+};
+
+// The sampled pixels: a rectangle of a texture (`pixels` points at its top-left texel).
+struct Source {
+  const uint32_t* pixels = nullptr;
+  int stride = 0;  // in pixels
+  int width = 0, height = 0;
+};
+
+// How a fragment meets the destination. The named ones have their own loops; Generic evaluates any pair
+// of blend factors per channel (slow, for the rare pairs particle files may name).
+enum class Op { Over, OverAlpha, Add, Clear, OutReverse, Src, Generic };
+Op opFor(BlendFunc blend);
+
+// Per-channel multipliers 0..256 (blue, green, red, alpha: memory order of a8r8g8b8 on little-endian
+// machines) applied to every sample; 256 everywhere leaves the sample alone.
+struct Tint {
+  uint16_t m[4] = {256, 256, 256, 256};
+  bool identity() const { return m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256; }
+  // Premultiplied tint: colour times opacity on rgb, opacity on alpha.
+  static Tint premultiplied(Color4B c);
+};
+
+// Draws the quad that `deviceToSource` maps onto [0, width) x [0, height) of source space: every pixel
+// of `bounds` whose centre maps inside is blended. With `source` null the fragment is the solid
+// premultiplied colour `solid` (tint is ignored then).
+void drawQuad(const Target& target, const Box& bounds, const Affine& deviceToSource, float width, float height,
+              const Source* source, uint32_t solid, const Tint& tint, Op op, BlendFunc blend);
+
+// For a map without rotation or shear (b = c = 0): the box of pixels whose centres map inside
+// [0, width) x [0, height), within `bounds`. The same rule as drawQuad, so both paths cover alike.
+Box axisAlignedCoverage(const Affine& deviceToSource, float width, float height, const Box& bounds);
+
+// The span path's inner loops: all give identical pixels; the fastest available one is used. Picking
+// another lets tests compare them and benchmarks measure them on one machine.
+enum class Kernel { Portable, Sse2, Avx2 };
+bool kernelAvailable(Kernel k);
+Kernel currentKernel();
+void setKernel(Kernel k);  // an unavailable kernel selects the fastest available one
+
+// One pixel through an arbitrary pair of GL-style factors (s and d premultiplied a8r8g8b8).
+uint32_t blendGeneric(uint32_t s, uint32_t d, BlendFunc blend);
+
+}  // namespace engine::span
