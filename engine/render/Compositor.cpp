@@ -148,6 +148,15 @@ bool axisAligned(const Affine& m) {
   return std::fabs(m.b) <= 1e-6 * scale && std::fabs(m.c) <= 1e-6 * scale;
 }
 
+// Upright sprites between texel centres (moving, or scaled) need bilinear filtering. There the AVX2
+// kernel of the span path, which works out each column once per quad, is faster than pixman's
+// bilinear fetchers for the common operators; elsewhere pixman's own SIMD paths are the better bet.
+bool spanBeatsPixmanBilinear(BlendFunc b) {
+  const span::Op op = span::opFor(b);
+  return span::currentKernel() == span::Kernel::Avx2 &&
+         (op == span::Op::Over || op == span::Op::Add || op == span::Op::OutReverse || op == span::Op::Src);
+}
+
 bool nearInteger(double v, double& rounded) {
   rounded = std::round(v);
   return std::fabs(v - rounded) < 1e-3;
@@ -295,8 +304,12 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
   }
   const Affine toTexel = toDevice.inverse();
   const bool white = color.r == 255 && color.g == 255 && color.b == 255;
+  const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
+  double rx, ry;
+  const bool onTexelCentres = unitScale && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry);
   pixman_op_t op;
-  if (policy_ == PathPolicy::Auto && white && axisAligned(toTexel) && pixmanOp(blend, op)) {
+  if (policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op) &&
+      (onTexelCentres || policy_ == PathPolicy::PreferPixman || !spanBeatsPixmanBilinear(blend))) {
     const span::Box cover = span::axisAlignedCoverage(toTexel, static_cast<float>(cw), static_cast<float>(ch), bounds);
     if (cover.empty()) {
       ++stats_.skippedDraws;
@@ -312,9 +325,7 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     pixman_image_t* img = imageFor(texture, cache, cx0, cy0, cw, ch);
     if (!img) return;
     pixman_image_t* mask = color.a == 255 ? nullptr : opacityMask(color.a);
-    double rx, ry;
-    const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
-    if (unitScale && toTexel.a > 0 && toTexel.d > 0 && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry)) {
+    if (onTexelCentres && toTexel.a > 0 && toTexel.d > 0) {
       // Texel centres on pixel centres: a plain blit.
       pixman_image_set_transform(img, nullptr);
       pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
@@ -333,8 +344,7 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     t.matrix[2][1] = 0;
     t.matrix[2][2] = pixman_fixed_1;
     pixman_image_set_transform(img, &t);
-    const bool nearest = unitScale && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry);
-    pixman_image_set_filter(img, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_filter(img, onTexelCentres ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     // Edge texels repeat outward, as the span path clamps: neighbours in a sprite sheet never bleed in.
     pixman_image_set_repeat(img, PIXMAN_REPEAT_PAD);
     // With the source origin equal to the destination origin pixman samples at the transformed pixel

@@ -64,9 +64,10 @@ class Compositor : public Renderer {
   // The current clip in pixels (half-open).
   span::Box clipBox() const { return clip_; }
 
-  // Auto picks pixman or the span path per draw; SpanOnly sends every textured draw and fill through the
-  // span path (tests compare the two; benchmarks measure it).
-  enum class PathPolicy { Auto, SpanOnly };
+  // Auto picks pixman or the span path per draw by what is fastest here. PreferPixman uses pixman for
+  // every draw it can express exactly; SpanOnly sends every textured draw and fill through the span
+  // path. Tests compare the two; benchmarks measure them.
+  enum class PathPolicy { Auto, PreferPixman, SpanOnly };
   void setPathPolicy(PathPolicy p) { policy_ = p; }
 
   struct Stats {

@@ -173,6 +173,12 @@ struct Sampler {
   BlendFunc blend;
 };
 
+// Bilinear weights have 6 bits (0..64): the AVX2 kernel multiplies texel bytes by signed weight bytes.
+constexpr int kWeightBits = 6, kWeightOne = 1 << kWeightBits, kWeightHalf = kWeightOne / 2;
+constexpr int kWeightShift = 16 - kWeightBits;  // from a 16.16 position to its weight
+
+SNUGGLO_INLINE int32_t weightOf(int32_t position) { return (position >> kWeightShift) & (kWeightOne - 1); }
+
 struct Footprint {
   const uint32_t* p;
   int32_t wx, wy;
@@ -181,9 +187,9 @@ struct Footprint {
 // Outside the interior: before the first texel the first one alone, past the last pair the last alone.
 SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V) {
   int ix = U >> 16, iy = V >> 16;
-  int32_t wx = (U >> 9) & 127, wy = (V >> 9) & 127;
-  if (ix < 0) { ix = 0; wx = 0; } else if (ix > s.width - 2) { ix = s.width - 2; wx = 128; }
-  if (iy < 0) { iy = 0; wy = 0; } else if (iy > s.height - 2) { iy = s.height - 2; wy = 128; }
+  int32_t wx = weightOf(U), wy = weightOf(V);
+  if (ix < 0) { ix = 0; wx = 0; } else if (ix > s.width - 2) { ix = s.width - 2; wx = kWeightOne; }
+  if (iy < 0) { iy = 0; wy = 0; } else if (iy > s.height - 2) { iy = s.height - 2; wy = kWeightOne; }
   return {s.texels + static_cast<std::ptrdiff_t>(iy) * s.stride + ix, wx, wy};
 }
 
@@ -241,9 +247,9 @@ inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 w
   const i16x8 t1 = (i16x8)u16x8{ta[4], ta[5], ta[6], ta[7], tb[4], tb[5], tb[6], tb[7]};
   const i16x8 b0 = (i16x8)u16x8{ba[0], ba[1], ba[2], ba[3], bb[0], bb[1], bb[2], bb[3]};
   const i16x8 b1 = (i16x8)u16x8{ba[4], ba[5], ba[6], ba[7], bb[4], bb[5], bb[6], bb[7]};
-  const i16x8 ht = t0 + (((t1 - t0) * wx) >> 7);
-  const i16x8 hb = b0 + (((b1 - b0) * wx) >> 7);
-  return (u16x8)(ht + (((hb - ht) * wy + 64) >> 7));
+  const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
+  const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
+  return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
 }
 
 template <Op kOp>
@@ -308,7 +314,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     for (; k + 1 < j.k1; k += 2) {
       const int32_t U1 = U + dU, V1 = V + dV;
       const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
-                              weights((U >> 9) & 127, (U1 >> 9) & 127), weights((V >> 9) & 127, (V1 >> 9) & 127));
+                              weights(weightOf(U), weightOf(U1)), weights(weightOf(V), weightOf(V1)));
       blendPair<kOp>(j.d + k, tinted(s), q.blend);
       U = U1 + dU;
       V = V1 + dV;
@@ -358,10 +364,10 @@ inline __m128i sample2(const uint32_t* pa, const uint32_t* pb, int stride, __m12
                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + stride)));
   const __m128i t0 = _mm_unpacklo_epi8(top, zero), t1 = _mm_unpackhi_epi8(top, zero);
   const __m128i b0 = _mm_unpacklo_epi8(bottom, zero), b1 = _mm_unpackhi_epi8(bottom, zero);
-  const __m128i ht = _mm_add_epi16(t0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(t1, t0), wx), 7));
-  const __m128i hb = _mm_add_epi16(b0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b1, b0), wx), 7));
-  const __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(hb, ht), wy), _mm_set1_epi16(64));
-  return _mm_add_epi16(ht, _mm_srai_epi16(v, 7));
+  const __m128i ht = _mm_add_epi16(t0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(t1, t0), wx), kWeightBits));
+  const __m128i hb = _mm_add_epi16(b0, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(b1, b0), wx), kWeightBits));
+  const __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(hb, ht), wy), _mm_set1_epi16(kWeightHalf));
+  return _mm_add_epi16(ht, _mm_srai_epi16(v, kWeightBits));
 }
 
 template <Op kOp>
@@ -443,7 +449,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m128i tm = tintVector(q);
   const int32_t dU = quad.dU, dV = quad.dV;
   const __m128i du4 = _mm_set1_epi32(4 * dU), dv4 = _mm_set1_epi32(4 * dV);
-  const __m128i m127 = _mm_set1_epi32(127), stride = _mm_set1_epi32(q.stride);
+  const __m128i mask = _mm_set1_epi32(kWeightOne - 1), stride = _mm_set1_epi32(q.stride);
   alignas(16) int32_t off[4];
   RowJob j;
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
@@ -459,8 +465,8 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
         // Interior rows and columns are small non-negative numbers: one multiply-add gives the offsets.
         const __m128i o = _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(vv, 16), stride), _mm_srai_epi32(uv, 16));
         _mm_store_si128(reinterpret_cast<__m128i*>(off), o);
-        const __m128i wx = _mm_and_si128(_mm_srai_epi32(uv, 9), m127);
-        const __m128i wy = _mm_and_si128(_mm_srai_epi32(vv, 9), m127);
+        const __m128i wx = _mm_and_si128(_mm_srai_epi32(uv, kWeightShift), mask);
+        const __m128i wy = _mm_and_si128(_mm_srai_epi32(vv, kWeightShift), mask);
         const __m128i wxab = _mm_shuffle_epi32(_mm_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
         const __m128i wxcd = _mm_shuffle_epi32(_mm_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
         const __m128i wyab = _mm_shuffle_epi32(_mm_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
@@ -507,6 +513,18 @@ SNUGGLO_AVX2 inline __m256i div255(__m256i x) {
 
 SNUGGLO_AVX2 inline __m256i alphas(__m256i v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
 
+SNUGGLO_AVX2 inline __m256i loadWeights(const uint32_t* w) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)); }
+
+// The two steps of a bilinear sample (as sse2::sample2), on lanes that are already paired up.
+SNUGGLO_AVX2 inline __m256i lerpX(__m256i l, __m256i r, __m256i wx) {
+  return _mm256_add_epi16(l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(r, l), wx), kWeightBits));
+}
+
+SNUGGLO_AVX2 inline __m256i lerpY(__m256i t, __m256i b, __m256i wy) {
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, t), wy), _mm256_set1_epi16(kWeightHalf));
+  return _mm256_add_epi16(t, _mm256_srai_epi16(v, kWeightBits));
+}
+
 SNUGGLO_AVX2 inline __m256i pairRow(const uint32_t* row, uint32_t a, uint32_t b, uint32_t e, uint32_t f) {
   const __m128i lo = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a)),
                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + b)));
@@ -524,10 +542,7 @@ SNUGGLO_AVX2 inline __m256i sample4(const uint32_t* texels, const uint32_t* belo
   const __m256i bottom = pairRow(below, a, b, e, f);
   const __m256i t0 = _mm256_unpacklo_epi8(top, zero), t1 = _mm256_unpackhi_epi8(top, zero);
   const __m256i b0 = _mm256_unpacklo_epi8(bottom, zero), b1 = _mm256_unpackhi_epi8(bottom, zero);
-  const __m256i ht = _mm256_add_epi16(t0, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(t1, t0), wx), 7));
-  const __m256i hb = _mm256_add_epi16(b0, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b1, b0), wx), 7));
-  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(hb, ht), wy), _mm256_set1_epi16(64));
-  return _mm256_add_epi16(ht, _mm256_srai_epi16(v, 7));
+  return lerpY(lerpX(t0, t1, wx), lerpX(b0, b1, wx), wy);
 }
 
 template <Op kOp>
@@ -601,14 +616,14 @@ struct Steps8 {
 
 SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
                                   uint32_t* off) {
-  const __m256i m127 = _mm256_set1_epi32(127), w128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
+  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne), zero = _mm256_setzero_si256();
   __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-  __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, 9), m127);
-  __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, 9), m127);
+  __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
+  __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
   wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
-  wx = _mm256_blendv_epi8(wx, w128, _mm256_cmpgt_epi32(ix, lastX));
+  wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
   wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
-  wy = _mm256_blendv_epi8(wy, w128, _mm256_cmpgt_epi32(iy, lastY));
+  wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
   ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
   iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
@@ -618,22 +633,22 @@ SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i
           _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0))};
 }
 
-SNUGGLO_AVX2 inline __m256i loadWeights(const uint32_t* w) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w)); }
-
-// The two steps of sample4 on lanes that are already paired up.
-SNUGGLO_AVX2 inline __m256i lerpX(__m256i l, __m256i r, __m256i wx) {
-  return _mm256_add_epi16(l, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(r, l), wx), 7));
-}
-
-SNUGGLO_AVX2 inline __m256i lerpY(__m256i t, __m256i b, __m256i wy) {
-  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, t), wy), _mm256_set1_epi16(64));
-  return _mm256_add_epi16(t, _mm256_srai_epi16(v, 7));
-}
-
 template <Op kOp>
 SNUGGLO_AVX2 inline void store8(uint32_t* d, int left, __m256i x, __m256i y, BlendFunc blend) {
   if (left >= 8) blend8<kOp>(d, x, y, blend);
   else blendPartial<kOp>(d, left, x, y, blend);
+}
+
+// Blends n samples (packed bytes, in the pixel order of a row) into d.
+template <Op kOp>
+SNUGGLO_AVX2 inline void blendRow(uint32_t* d, int n, const uint32_t* samples, BlendFunc blend) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (int k = 0; k < n; k += 8) {
+    const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k));
+    const __m256i x = _mm256_unpacklo_epi8(p, zero), y = _mm256_unpackhi_epi8(p, zero);
+    if (k + 8 <= n) blend8<kOp>(d + k, x, y, blend);
+    else blendPartial<kOp>(d + k, n - k, x, y, blend);
+  }
 }
 
 // Quads without rotation or shear (labels, tinted sprites, particles): every row samples the same
@@ -668,10 +683,13 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   const int k0 = j.k0, k1 = j.k1;
   const int ix0 = j.U >> 16;
   const __m256i zero = _mm256_setzero_si256();
+  static std::vector<uint32_t> sampleRow;
+  sampleRow.resize(static_cast<size_t>(groups) * 8 + 8);
+  uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
   for (; y < quad.bounds.y1; ++y) {
     if (!rowJob<false>(quad, y, j)) continue;
-    int iy = j.V >> 16, wy = (j.V >> 9) & 127;
-    if (iy < 0) { iy = 0; wy = 0; } else if (iy > q.height - 2) { iy = q.height - 2; wy = 128; }
+    int iy = j.V >> 16, wy = weightOf(j.V);
+    if (iy < 0) { iy = 0; wy = 0; } else if (iy > q.height - 2) { iy = q.height - 2; wy = kWeightOne; }
     const uint32_t* row0 = q.texels + static_cast<std::ptrdiff_t>(iy) * q.stride;
     const uint32_t* row1 = row0 + q.stride;
     const __m256i wyv = _mm256_set1_epi16(static_cast<int16_t>(wy));
@@ -697,8 +715,9 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
         x = sample4(row0, row1, o[0], o[1], o[4], o[5], loadWeights(w), wyv);
         s = sample4(row0, row1, o[2], o[3], o[6], o[7], loadWeights(w + 8), wyv);
       }
-      store8<kOp>(d + k, n - k, tinted<kTint>(x, tm), tinted<kTint>(s, tm), q.blend);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + k), _mm256_packus_epi16(tinted<kTint>(x, tm), tinted<kTint>(s, tm)));
     }
+    blendRow<kOp>(d, n, samples, q.blend);
   }
 }
 
@@ -716,42 +735,71 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
   const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
   const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
-  const __m256i m127 = _mm256_set1_epi32(127), w128 = _mm256_set1_epi32(128), zero = _mm256_setzero_si256();
+  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne);
+  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(kWeightHalf);
   const __m256i stride = _mm256_set1_epi32(q.stride);
   const __m256i lastX = _mm256_set1_epi32(q.width - 2), lastY = _mm256_set1_epi32(q.height - 2);
+  // Bytes 0..7 of a lane are one footprint's top pair (left, right), 8..15 its bottom pair: this order
+  // interleaves left and right (or top and bottom) of each channel for the byte multiply-adds.
+  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   const uint32_t* t = q.texels;
   const uint32_t* below = q.texels + q.stride;
   alignas(32) uint32_t off[8];  // clamped, so never negative
+  static std::vector<uint32_t> sampleRow;
   RowJob j;
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rowJob<false>(quad, y, j)) continue;
+    // Samples first, then one blending pass: the sampling steps do not wait on each other or on the
+    // destination, so the processor overlaps them.
+    if (sampleRow.size() < static_cast<size_t>(j.n) + 16) sampleRow.resize(static_cast<size_t>(j.n) + 16);
+    uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
     __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
     __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
     for (int k = 0; k < j.n; k += 8) {
       __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-      __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, 9), m127);
-      __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, 9), m127);
+      __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
+      __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
       // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
       wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
-      wx = _mm256_blendv_epi8(wx, w128, _mm256_cmpgt_epi32(ix, lastX));
+      wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
       wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
-      wy = _mm256_blendv_epi8(wy, w128, _mm256_cmpgt_epi32(iy, lastY));
+      wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
       ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
       iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
       _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
       // Eight scalar loads are cheaper than the extracts the compiler would otherwise make.
       asm("" : "+m"(off));
-      const __m256i wx0 = _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
-      const __m256i wx1 = _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0));
-      const __m256i wy0 = _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
-      const __m256i wy1 = _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0));
-      const __m256i x = tinted<kTint>(sample4(t, below, off[0], off[1], off[4], off[5], wx0, wy0), tm);
-      const __m256i s = tinted<kTint>(sample4(t, below, off[2], off[3], off[6], off[7], wx1, wy1), tm);
-      if (k + 8 <= j.n) blend8<kOp>(j.d + k, x, s, q.blend);
-      else blendPartial<kOp>(j.d + k, j.n - k, x, s, q.blend);
+      // Weight byte pairs (one - w, w), two per dword.
+      __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
+      __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
+      px = _mm256_or_si256(px, _mm256_slli_epi32(px, 16));
+      py = _mm256_or_si256(py, _mm256_slli_epi32(py, 16));
+      // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
+      const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 {
+        __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
+        lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(below + a)));
+        __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + e));
+        hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(below + e)));
+        const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, pairs), w), kWeightBits);
+      };
+      const __m256i h0 = across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00));
+      const __m256i h1 = across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55));
+      const __m256i h2 = across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA));
+      const __m256i h3 = across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF));
+      // Vertical: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one multiply-add.
+      const auto down = [&](__m256i ha, __m256i hb, __m256i w) SNUGGLO_AVX2 {
+        const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), pairs), w);
+        return _mm256_srli_epi16(_mm256_add_epi16(v, half), kWeightBits);
+      };
+      const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
+      const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + k), _mm256_packus_epi16(x, s));
       uv = _mm256_add_epi32(uv, du8);
       vv = _mm256_add_epi32(vv, dv8);
     }
+    blendRow<kOp>(j.d, j.n, samples, q.blend);
   }
 }
 

@@ -20,10 +20,6 @@ using namespace engine;
 int SelectionScene::characterseleted = 1;
 bool SelectionScene::flagnextpatient = false;
 
-// Stand-in until the mini-games hub is part of the build: the hub's own (strong) definition of its
-// flag replaces this one at link time. Remove it once the hub is in.
-__attribute__((weak)) bool MinigamesDialogueScene::flagselection = false;
-
 namespace {
 
 constexpr const char* kClick = "sounds/birthday_candle pick up.mp3";

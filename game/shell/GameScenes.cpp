@@ -2,8 +2,14 @@
 #include "game/frontend/MenuScene.h"
 #include "game/frontend/SelectionScene.h"
 #include "game/frontend/StoryDialogueScene.h"
+#include "game/minigames/CarRacingMiniGame.h"
+#include "game/minigames/FruitsMiniGame.h"
+#include "game/minigames/HammerMiniGame.h"
+#include "game/minigames/MinigamesDialogueScene.h"
+#include "game/minigames/PopBaloonMiniGame.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/SplashScene.h"
+#include "game/stages/cleaning/CleaningScene.h"
 
 // One line per screen class: the runner's --scene, the story hub's stage table and every switchTo()
 // find screens here.
@@ -15,6 +21,12 @@ void registerGameScenes() {
   r.add("MenuScene", &MenuScene::scene);
   r.add("SelectionScene", &SelectionScene::scene);
   r.add("StoryDialogueScene", &StoryDialogueScene::scene);
+  r.add("CleaningScene", &CleaningScene::scene);
+  r.add("MinigamesDialogueScene", &MinigamesDialogueScene::scene);
+  r.add("PopBaloonMiniGame", &PopBaloonMiniGame::scene);
+  r.add("CarRacingMiniGame", &CarRacingMiniGame::scene);
+  r.add("FruitsMiniGame", &FruitsMiniGame::scene);
+  r.add("HammerMiniGame", &HammerMiniGame::scene);
 }
 
 }  // namespace game

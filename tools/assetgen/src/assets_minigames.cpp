@@ -50,8 +50,12 @@ void hubTile(Pic& p, int n) {
 }
 
 void barUpright(Pic& p) {
+    // The fill is drawn behind the frame, so the frame's window must be see-through: a faint tint keeps
+    // the empty bar readable, and the fill shows through it as it grows.
     p.roundRect(4, 4, p.w() - 8.0, p.h() - 8.0, (p.w() - 8) / 2.0, hex("#7a55b0"), 4);
-    p.roundRect(10, 12, p.w() - 20.0, p.h() - 24.0, (p.w() - 20) / 2.0, hex("#3a2a55"), 0);
+    p.roundRectPath(10, 12, p.w() - 20.0, p.h() - 24.0, (p.w() - 20) / 2.0);
+    p.clearPath();
+    p.roundRect(10, 12, p.w() - 20.0, p.h() - 24.0, (p.w() - 20) / 2.0, withAlpha(hex("#3a2a55"), 0.25), 0);
     starShape(p, p.w() / 2.0, p.h() - 22.0, 22);
 }
 void barFillUpright(Pic& p) {
