@@ -11,6 +11,7 @@
 
 #include "engine/core/Types.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/SpanRaster.h"
 #include "engine/resources/Texture2D.h"
 
 using namespace engine;
@@ -88,7 +89,36 @@ void BM_DrawFrame200Rotated64(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame200Rotated64)->Unit(benchmark::kMillisecond);
 
-// The same frame with the sprites unrotated (pixman's fast paths), for comparison.
+// Frame (a) on each span kernel this processor has: 0 portable (what ARM phones run, through the
+// compiler's NEON lowering), 1 SSE2, 2 AVX2 (the default where available).
+void BM_DrawFrame200Rotated64ByKernel(benchmark::State& state) {
+  const auto kernel = static_cast<span::Kernel>(state.range(0));
+  if (!span::kernelAvailable(kernel)) {
+    state.SkipWithError("kernel not available here");
+    return;
+  }
+  span::setKernel(kernel);
+  Compositor c(kW, kH);
+  Texture2D* bg = background();
+  Texture2D* sprite = disc(64, false);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    drawBackground(c, bg);
+    for (int i = 0; i < 200; ++i)
+      c.drawTexture(sprite, Rect(0, 0, 64, 64), spriteTransform(place(i, frame, 1), 64), {255, 255, 255, 255},
+                    BlendFunc::normal(), false, false);
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  span::setKernel(span::Kernel::Avx2);  // back to the fastest available
+  bg->release();
+  sprite->release();
+}
+BENCHMARK(BM_DrawFrame200Rotated64ByKernel)->ArgName("kernel")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same frame with the sprites unrotated, for comparison.
 void BM_DrawFrame200Upright64(benchmark::State& state) {
   Compositor c(kW, kH);
   Texture2D* bg = background();

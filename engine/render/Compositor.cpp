@@ -76,7 +76,9 @@ PixmanTexture& cacheFor(const Texture2D* texture) {
 }
 
 bool isTransparent(const Texture2D* texture, PixmanTexture& cache) {
-  if (texture->isOpaque()) return false;
+  // Large pictures (a painting canvas changes every frame it is painted on) are not scanned: drawing
+  // one that happens to be empty costs a draw, not a wrong pixel.
+  if (texture->isOpaque() || texture->pixels().size() > 512u * 512u) return false;
   if (cache.transparent < 0) {
     const auto& px = texture->pixels();
     cache.transparent = std::all_of(px.begin(), px.end(), [](uint32_t p) { return p == 0; }) ? 1 : 0;
@@ -185,6 +187,7 @@ void Compositor::attach(uint32_t* pixels, int width, int height, int stride) {
   height_ = height;
   stride_ = stride;
   image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels, stride * 4);
+  if (!image_) policy_ = PathPolicy::SpanOnly;  // pixman refused the size: every draw takes the span path
   clip_ = {0, 0, width_, height_};
   setDesignSize(Size(static_cast<float>(width), static_cast<float>(height)));
 }
@@ -202,33 +205,6 @@ std::array<uint8_t, 4> Compositor::pixelRGBA(int x, int y) const {
   const uint32_t p = pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x];
   return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
           static_cast<uint8_t>(p >> 24)};
-}
-
-std::vector<uint8_t> Compositor::toRGBA(bool straight) const {
-  std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
-  uint8_t* o = out.data();
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-    for (int x = 0; x < width_; ++x, o += 4) {
-      const uint32_t p = row[x];
-      const unsigned a = p >> 24;
-      unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-      if (straight && a != 255) {
-        if (a == 0) {
-          r = g = b = 0;
-        } else {
-          r = std::min(255u, (r * 255 + a / 2) / a);
-          g = std::min(255u, (g * 255 + a / 2) / a);
-          b = std::min(255u, (b * 255 + a / 2) / a);
-        }
-      }
-      o[0] = static_cast<uint8_t>(r);
-      o[1] = static_cast<uint8_t>(g);
-      o[2] = static_cast<uint8_t>(b);
-      o[3] = static_cast<uint8_t>(a);
-    }
-  }
-  return out;
 }
 
 void Compositor::resetScissor() {
@@ -305,7 +281,7 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
   const Affine toTexel = toDevice.inverse();
   const bool white = color.r == 255 && color.g == 255 && color.b == 255;
   const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
-  double rx, ry;
+  double rx = 0, ry = 0;
   const bool onTexelCentres = unitScale && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry);
   pixman_op_t op;
   if (policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op) &&
@@ -375,7 +351,7 @@ void Compositor::fillRect(const Rect& rect, const Affine& toWorld, Color4B color
   }
   const Affine inv = toDevice.inverse();
   pixman_op_t op;
-  if (policy_ == PathPolicy::Auto && axisAligned(inv) && pixmanOp(blend, op)) {
+  if (policy_ != PathPolicy::SpanOnly && axisAligned(inv) && pixmanOp(blend, op)) {
     const span::Box cover = span::axisAlignedCoverage(inv, rect.size.width, rect.size.height, bounds);
     if (cover.empty()) {
       ++stats_.skippedDraws;

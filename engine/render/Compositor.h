@@ -37,8 +37,6 @@ class Compositor : public Renderer {
   // One pixel (x right, y down from the top-left) as red, green, blue, alpha bytes, premultiplied as
   // stored; all zero outside the target.
   std::array<uint8_t, 4> pixelRGBA(int x, int y) const;
-  // The whole target as RGBA bytes, rows top to bottom; `straight` divides colour by alpha.
-  std::vector<uint8_t> toRGBA(bool straight) const;
 
   // The design-space size stretched onto the whole target (default: the target's size in pixels).
   void setDesignSize(Size size);
@@ -68,7 +66,7 @@ class Compositor : public Renderer {
   // every draw it can express exactly; SpanOnly sends every textured draw and fill through the span
   // path. Tests compare the two; benchmarks measure them.
   enum class PathPolicy { Auto, PreferPixman, SpanOnly };
-  void setPathPolicy(PathPolicy p) { policy_ = p; }
+  void setPathPolicy(PathPolicy p) { policy_ = image_ ? p : PathPolicy::SpanOnly; }
 
   struct Stats {
     uint64_t pixmanDraws = 0;

@@ -255,7 +255,7 @@ inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 w
 template <Op kOp>
 inline u16x8 blend2(u16x8 s, u16x8 d) {
   if constexpr (kOp == Op::Over) {
-    return s + div255(d * (255 - alphas(s)));  // premultiplied s never exceeds its alpha
+    return sat255(s + div255(d * (255 - alphas(s))));
   } else if constexpr (kOp == Op::OverAlpha) {
     const u16x8 a = alphas(s);
     return sat255(div255(s * a) + div255(d * (255 - a)));
@@ -639,14 +639,42 @@ SNUGGLO_AVX2 inline void store8(uint32_t* d, int left, __m256i x, __m256i y, Ble
   else blendPartial<kOp>(d, left, x, y, blend);
 }
 
-// Blends n samples (packed bytes, in the pixel order of a row) into d.
+// Blends n samples (packed bytes, in the pixel order of a row) into d. Eight at a time; the tests for
+// all-opaque and all-clear samples look at the packed bytes, before any widening.
 template <Op kOp>
 SNUGGLO_AVX2 inline void blendRow(uint32_t* d, int n, const uint32_t* samples, BlendFunc blend) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                              3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+  const __m256i ones = _mm256_set1_epi8(-1);
   for (int k = 0; k < n; k += 8) {
     const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + k));
+    const bool full = k + 8 <= n;
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      const __m256i opaque = _mm256_cmpeq_epi8(_mm256_or_si256(p, _mm256_set1_epi32(0x00FFFFFF)), ones);
+      if (full && _mm256_movemask_epi8(opaque) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), p);
+        continue;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      if (_mm256_testz_si256(p, p)) continue;
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
+      if (full) {
+        // 255 - alpha of each pixel in all four of its bytes, then widened like the destination.
+        const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(p, alphaBytes), ones);
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+        const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(ia, zero)));
+        const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(ia, zero)));
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        if constexpr (kOp == Op::Over) out = _mm256_adds_epu8(out, p);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), out);
+        continue;
+      }
+    }
     const __m256i x = _mm256_unpacklo_epi8(p, zero), y = _mm256_unpackhi_epi8(p, zero);
-    if (k + 8 <= n) blend8<kOp>(d + k, x, y, blend);
+    if (full) blend8<kOp>(d + k, x, y, blend);
     else blendPartial<kOp>(d + k, n - k, x, y, blend);
   }
 }
@@ -658,12 +686,12 @@ template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   RowJob j;
   int y = quad.bounds.y0;
-  while (y < quad.bounds.y1 && !rowJob<true>(quad, y, j)) ++y;
+  while (y < quad.bounds.y1 && !rowJob<false>(quad, y, j)) ++y;
   if (y >= quad.bounds.y1) return;
   const int n = j.n, groups = (n + 7) / 8;
   const int first = static_cast<int>(j.d - (quad.target.pixels + static_cast<std::ptrdiff_t>(y) * quad.target.stride));
   // Columns, once: row 0 of the source stands in for every row (the row offset is added per row).
-  static std::vector<uint32_t> offsets, weights;  // weights: two registers' worth per group
+  thread_local std::vector<uint32_t> offsets, weights;  // weights: two registers' worth per group
   offsets.resize(static_cast<size_t>(groups) * 8);
   weights.resize(static_cast<size_t>(groups) * 16);
   {
@@ -680,15 +708,34 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   }
   // Unit scale: the steps k0 .. k1 - 1 use texels ix0 + k and ix0 + k + 1 with one weight.
   const bool unit = quad.dU == 65536;
-  const int k0 = j.k0, k1 = j.k1;
+  int k0 = 0, k1 = 0;
+  if (unit) {
+    // The columns whose footprints lie inside the source, from the horizontal coordinate alone.
+    double x0 = -1e9, x1 = 1e9, i0 = -1e9, i1 = 1e9;
+    quad.u.row<true>(0.5, x0, x1, i0, i1);
+    k0 = first;
+    k1 = first + n;
+    centres(i0, i1, k0, k1);
+    k0 -= first;
+    k1 -= first;
+    const auto inside = [&](int k) {
+      const int64_t uu = j.U + static_cast<int64_t>(k) * quad.dU;
+      return uu >= 0 && uu <= quad.maxU;
+    };
+    while (k0 < k1 && !inside(k0)) ++k0;
+    while (k1 > k0 && !inside(k1 - 1)) --k1;
+  }
   const int ix0 = j.U >> 16;
   const __m256i zero = _mm256_setzero_si256();
-  static std::vector<uint32_t> sampleRow;
+  thread_local std::vector<uint32_t> sampleRow;
   sampleRow.resize(static_cast<size_t>(groups) * 8 + 8);
   uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
   for (; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
-    int iy = j.V >> 16, wy = weightOf(j.V);
+    // Only the vertical position changes from row to row (the same sums rowJob makes).
+    const double yc = y + 0.5, sv = quad.v.C * yc + quad.v.T;
+    if (!(sv >= quad.v.lo && sv < quad.v.hi)) continue;
+    const int32_t V = toFixed(quad.b * (first + 0.5) + quad.d * yc + quad.ty - 0.5);
+    int iy = V >> 16, wy = weightOf(V);
     if (iy < 0) { iy = 0; wy = 0; } else if (iy > q.height - 2) { iy = q.height - 2; wy = kWeightOne; }
     const uint32_t* row0 = q.texels + static_cast<std::ptrdiff_t>(iy) * q.stride;
     const uint32_t* row1 = row0 + q.stride;
@@ -745,18 +792,20 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
                                          0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   const uint32_t* t = q.texels;
   const uint32_t* below = q.texels + q.stride;
-  alignas(32) uint32_t off[8];  // clamped, so never negative
-  static std::vector<uint32_t> sampleRow;
+  // Per row, three passes over small buffers: footprint offsets and weights, then samples, then the
+  // blend. No pass waits on the one before within a step, so the processor overlaps the steps.
+  thread_local std::vector<uint32_t> buffer;
   RowJob j;
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rowJob<false>(quad, y, j)) continue;
-    // Samples first, then one blending pass: the sampling steps do not wait on each other or on the
-    // destination, so the processor overlaps them.
-    if (sampleRow.size() < static_cast<size_t>(j.n) + 16) sampleRow.resize(static_cast<size_t>(j.n) + 16);
-    uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
+    const size_t groups = (static_cast<size_t>(j.n) + 7) / 8;
+    if (buffer.size() < groups * 32 + 8) buffer.resize(groups * 32 + 8);
+    uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31) & ~uintptr_t{31});
+    uint32_t* offsets = samples + groups * 8;  // clamped, so never negative
+    __m256i* weights = reinterpret_cast<__m256i*>(offsets + groups * 8);  // x and y byte pairs per step
     __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
     __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
-    for (int k = 0; k < j.n; k += 8) {
+    for (size_t g = 0; g < groups; ++g) {
       __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
       __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
       __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
@@ -767,14 +816,18 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
       ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
       iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
-      // Eight scalar loads are cheaper than the extracts the compiler would otherwise make.
-      asm("" : "+m"(off));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 8 * g), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
       // Weight byte pairs (one - w, w), two per dword.
-      __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
-      __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
-      px = _mm256_or_si256(px, _mm256_slli_epi32(px, 16));
-      py = _mm256_or_si256(py, _mm256_slli_epi32(py, 16));
+      const __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
+      const __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
+      _mm256_store_si256(weights + 2 * g, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
+      _mm256_store_si256(weights + 2 * g + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
+      uv = _mm256_add_epi32(uv, du8);
+      vv = _mm256_add_epi32(vv, dv8);
+    }
+    for (size_t g = 0; g < groups; ++g) {
+      const uint32_t* off = offsets + 8 * g;
+      const __m256i px = _mm256_load_si256(weights + 2 * g), py = _mm256_load_si256(weights + 2 * g + 1);
       // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
       const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 {
         __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
@@ -795,9 +848,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       };
       const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
       const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + k), _mm256_packus_epi16(x, s));
-      uv = _mm256_add_epi32(uv, du8);
-      vv = _mm256_add_epi32(vv, dv8);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g), _mm256_packus_epi16(x, s));
     }
     blendRow<kOp>(j.d, j.n, samples, q.blend);
   }

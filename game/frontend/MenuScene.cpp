@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/frontend/MenuScene.h"
 
 #include <cmath>
@@ -44,11 +45,7 @@ Sprite* makeSprite(const char* file, const char* name, Vec2 at) {
 
 }  // namespace
 
-Scene* MenuScene::scene() {
-  Scene* s = Scene::create();
-  s->addChild(MenuScene::create());
-  return s;
-}
+Scene* MenuScene::scene() { return game::sceneWith<MenuScene>(); }
 
 MenuScene* MenuScene::create() { return createObject<MenuScene>(); }
 

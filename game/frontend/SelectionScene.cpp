@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/settings/Settings.h"
+#include "game/shell/Nodes.h"
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/minigames/MinigamesDialogueScene.h"
 #include "game/shell/AdManager.h"
@@ -63,14 +64,6 @@ constexpr GridEntry kGrid[7] = {
      {101.01306f, 191.93509f}},
 };
 
-Sprite* place(Node* parent, const std::string& name, const std::string& file, Vec2 at, int z) {
-  Sprite* s = Sprite::create(file);
-  s->setName(name);
-  s->setPosition(at);
-  parent->addChild(s, z);
-  return s;
-}
-
 std::string numbered(const char* pattern, int n) {
   char buf[96];
   std::snprintf(buf, sizeof buf, pattern, n);
@@ -95,11 +88,7 @@ int SelectionScene::priceOf(int patient) {
   return patient >= 1 && patient <= 7 ? prices[patient - 1] : 0;
 }
 
-Scene* SelectionScene::scene() {
-  Scene* s = Scene::create();
-  s->addChild(SelectionScene::create());
-  return s;
-}
+Scene* SelectionScene::scene() { return game::sceneWith<SelectionScene>(); }
 
 SelectionScene* SelectionScene::create() { return createObject<SelectionScene>(); }
 
@@ -109,14 +98,14 @@ bool SelectionScene::init() {
   winSize = Director::getInstance()->getWinSize();
   const float W = winSize.width, H = winSize.height;
 
-  place(this, "background", "selectionscene/bg.jpg", {W / 2, H / 2}, 0);
-  Sprite* banner = place(this, "bannerBackdrop", "common/admob-banner_bg.jpg", {W / 2, H}, 11);
+  game::addSprite(this, "background", "selectionscene/bg.jpg", {W / 2, H / 2}, 0);
+  Sprite* banner = game::addSprite(this, "bannerBackdrop", "common/admob-banner_bg.jpg", {W / 2, H}, 11);
   banner->setAnchorPoint({0.5f, 1.0f});
   banner->setScaleY(0.9f);
 
   buildPatients();
 
-  homeButton = place(this, "homeButton", "common/homebtn.png", {58.06691f, 798}, 0);
+  homeButton = game::addSprite(this, "homeButton", "common/homebtn.png", {58.06691f, 798}, 0);
   moreAppsButton = Sprite::create("mainscene/moreapps.png");
   moreAppsButton->setName("moreAppsButton");
   moreAppsButton->setPosition(58.06691f, 798 - moreAppsButton->getContentSize().height / 2 - 60);
@@ -128,11 +117,11 @@ bool SelectionScene::init() {
 
   buildDialogs();
 
-  darkOverlay = place(this, "darkOverlay", "dressupscene/blackbg.png", {W / 2, H / 2}, 2);
+  darkOverlay = game::addSprite(this, "darkOverlay", "dressupscene/blackbg.png", {W / 2, H / 2}, 2);
   darkOverlay->setVisible(false);
 
   const bool rated = Settings::getInstance().getBoolForKey("rated", false);
-  freeGift = place(this, "freeGift", "selectionscene/freegift.png", kFreeGiftPlace, 1);
+  freeGift = game::addSprite(this, "freeGift", "selectionscene/freegift.png", kFreeGiftPlace, 1);
   freeGift->setVisible(!rated);
 
   buildSparkles();
@@ -161,7 +150,7 @@ void SelectionScene::buildPatients() {
     // Lola's lock is the rating offer, not a price: her badge is there (it marks her locked) but unseen.
     const bool locked = n == kLola ? !settings.getBoolForKey("rated", false)
                                    : !settings.getBoolForKey(numbered("characterlock%d", n), false);
-    Sprite* badge = place(patient, name + ".badge", "selectionscene/animal_cost_bg.png", g.badge, 1);
+    Sprite* badge = game::addSprite(patient, name + ".badge", "selectionscene/animal_cost_bg.png", g.badge, 1);
     badge->setTag(1);
     badge->setVisible(locked);
     Label* price = Label::create(std::to_string(priceOf(n)), kFont);
@@ -175,12 +164,12 @@ void SelectionScene::buildPatients() {
       price->setOpacity(0);
     }
 
-    Sprite* hand = place(patient, name + ".hand", "selectionscene/hand.png", g.hand, 2);
+    Sprite* hand = game::addSprite(patient, name + ".hand", "selectionscene/hand.png", g.hand, 2);
     hand->setTag(2);
     hand->setVisible(false);
     hand->runAction(RepeatForever::create(Sequence::create({ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1)})));
 
-    Sprite* eyes = place(patient, name + ".eyes", numbered("selectionscene/eyes/%d.png", n), g.eyes, 1);
+    Sprite* eyes = game::addSprite(patient, name + ".eyes", numbered("selectionscene/eyes/%d.png", n), g.eyes, 1);
     eyes->setOpacity(0);
     blinkForever(eyes, blinkWait(n));
     if (n == 5) eyes->setVisible(false);
@@ -193,25 +182,25 @@ void SelectionScene::buildDialogs() {
   const float W = winSize.width, H = winSize.height;
 
   // Never shown: every opening builds its own dialog. It holds the buttons so they always exist.
-  unlockDialog = place(this, "unlockDialog", "selectionscene/characterunlock/bg.png", {325.97705f, 569.352f}, 5);
+  unlockDialog = game::addSprite(this, "unlockDialog", "selectionscene/characterunlock/bg.png", {325.97705f, 569.352f}, 5);
   unlockDialog->setScale(0);
   fillUnlockDialog(0);
 
-  earnDialog = place(this, "earnDialog", "selectionscene/earnmorestars/bg.png", kDialogPlace, 5);
+  earnDialog = game::addSprite(this, "earnDialog", "selectionscene/earnmorestars/bg.png", kDialogPlace, 5);
   earnDialog->setScale(0);
-  earnBackdrop = place(this, "earnBackdrop", kDialogBackdrop, {W / 2, H / 2}, 3);
+  earnBackdrop = game::addSprite(this, "earnBackdrop", kDialogBackdrop, {W / 2, H / 2}, 3);
   earnBackdrop->setVisible(false);
-  earnMiniGamesButton = place(earnDialog, "earnMiniGamesButton", "selectionscene/earnmorestars/Play MiniGames_btn.png",
+  earnMiniGamesButton = game::addSprite(earnDialog, "earnMiniGamesButton", "selectionscene/earnmorestars/Play MiniGames_btn.png",
                               {260, 261.11725f}, 1);
-  earnVideoButton = place(earnDialog, "earnVideoButton", kVideoButton, {260, 125.50139f}, 1);
-  earnCloseButton = place(earnDialog, "earnCloseButton", kCloseButton, {491.73697f, 634.68335f}, 1);
+  earnVideoButton = game::addSprite(earnDialog, "earnVideoButton", kVideoButton, {260, 125.50139f}, 1);
+  earnCloseButton = game::addSprite(earnDialog, "earnCloseButton", kCloseButton, {491.73697f, 634.68335f}, 1);
 
-  rateDialog = place(this, "rateDialog", "selectionscene/Unlock_pug dog/unlock pug dog_bg.png", {W / 2, H / 2}, 3);
+  rateDialog = game::addSprite(this, "rateDialog", "selectionscene/Unlock_pug dog/unlock pug dog_bg.png", {W / 2, H / 2}, 3);
   rateDialog->setScale(0);
-  rateNowButton = place(rateDialog, "rateNowButton", kNowButton, kNowButtonPlace, 1);
-  rateLaterButton = place(rateDialog, "rateLaterButton", "selectionscene/Unlock_pug dog/later.png",
+  rateNowButton = game::addSprite(rateDialog, "rateNowButton", kNowButton, kNowButtonPlace, 1);
+  rateLaterButton = game::addSprite(rateDialog, "rateLaterButton", "selectionscene/Unlock_pug dog/later.png",
                           {151.23624f, 106.16272f}, 1);
-  Sprite* eyelids = place(rateDialog, "rateEyelids", "selectionscene/Unlock_pug dog/unlock pug dog_eyelids.png",
+  Sprite* eyelids = game::addSprite(rateDialog, "rateEyelids", "selectionscene/Unlock_pug dog/unlock pug dog_eyelids.png",
                           {265.085f, 386.73224f}, 1);
   blinkForever(eyelids, 3);
 }
@@ -220,11 +209,11 @@ void SelectionScene::buildSparkles() {
   // Each sparkle follows an invisible point on the top edge of a hidden, turning copy of its target,
   // so it circles the target at half the target's height.
   auto orbit = [](Node* parent, const std::string& name, const char* picture, Vec2 at, Sprite** anchor) {
-    Sprite* copy = place(parent, name + "Orbit", picture, at, 0);
+    Sprite* copy = game::addSprite(parent, name + "Orbit", picture, at, 0);
     copy->setVisible(false);
     copy->runAction(RepeatForever::create(RotateBy::create(2, 359)));
     const Size size = copy->getContentSize();
-    *anchor = place(copy, name + "Anchor", "partical/tex.png", {size.width / 2, size.height}, 0);
+    *anchor = game::addSprite(copy, name + "Anchor", "partical/tex.png", {size.width / 2, size.height}, 0);
     (*anchor)->setOpacity(0);
   };
   auto sparkle = [this](const std::string& name, int z) {
@@ -254,15 +243,15 @@ void SelectionScene::update(float) {
 
 void SelectionScene::fillUnlockDialog(int patient) {
   if (patient >= 1 && patient <= 7) {
-    Sprite* picture = place(unlockDialog, "unlockPatient", numbered("selectionscene/%d.png", patient),
+    Sprite* picture = game::addSprite(unlockDialog, "unlockPatient", numbered("selectionscene/%d.png", patient),
                             {258.5851f, 473.79367f}, 1);
-    Sprite* eyes = place(picture, "unlockPatientEyes", numbered("selectionscene/eyes/%d.png", patient),
+    Sprite* eyes = game::addSprite(picture, "unlockPatientEyes", numbered("selectionscene/eyes/%d.png", patient),
                          kGrid[patient - 1].dialogEyes, 1);
     eyes->setOpacity(0);
     blinkForever(eyes, blinkWait(patient));
   }
 
-  unlockButton = place(unlockDialog, "unlockButton", "selectionscene/characterunlock/unlock_btn.png",
+  unlockButton = game::addSprite(unlockDialog, "unlockButton", "selectionscene/characterunlock/unlock_btn.png",
                        {260.3434f, 275.61722f}, 1);
   if (patient >= 1 && patient <= 7) {
     Label* price = Label::create(std::to_string(priceOf(patient)), kFont);
@@ -273,8 +262,8 @@ void SelectionScene::fillUnlockDialog(int patient) {
     unlockButton->addChild(price, 1);
   }
   unlockButton->setTag(priceOf(patient));
-  unlockVideoButton = place(unlockDialog, "unlockVideoButton", kVideoButton, {260.14276f, 131.58414f}, 1);
-  unlockCloseButton = place(unlockDialog, "unlockCloseButton", kCloseButton, {491.73697f, 634.68335f}, 1);
+  unlockVideoButton = game::addSprite(unlockDialog, "unlockVideoButton", kVideoButton, {260.14276f, 131.58414f}, 1);
+  unlockCloseButton = game::addSprite(unlockDialog, "unlockCloseButton", kCloseButton, {491.73697f, 634.68335f}, 1);
 }
 
 void SelectionScene::ShowCharacterUnlock(int patient) {
@@ -283,9 +272,9 @@ void SelectionScene::ShowCharacterUnlock(int patient) {
   unlockDialog->setName("oldUnlockDialog");
   if (unlockBackdrop) unlockBackdrop->setName("oldUnlockBackdrop");
 
-  unlockDialog = place(this, "unlockDialog", "selectionscene/characterunlock/bg.png", kDialogPlace, 4);
+  unlockDialog = game::addSprite(this, "unlockDialog", "selectionscene/characterunlock/bg.png", kDialogPlace, 4);
   unlockDialog->setScale(0);
-  unlockBackdrop = place(this, "unlockBackdrop", kDialogBackdrop, {winSize.width / 2, winSize.height / 2}, 3);
+  unlockBackdrop = game::addSprite(this, "unlockBackdrop", kDialogBackdrop, {winSize.width / 2, winSize.height / 2}, 3);
   fillUnlockDialog(patient);
 
   unlockDialog->runAction(
@@ -305,7 +294,7 @@ void SelectionScene::unlockcharacter(int patient) {
 
   static const Vec2 targets[3] = {{619.27026f, 622.9408f}, {580.33813f, 477.14752f}, {514.26715f, 261.16235f}};
   for (const Vec2& target : targets) {
-    Sprite* star = place(this, "celebrationStar", kStar, {269.58954f, 835.6489f}, 5);
+    Sprite* star = game::addSprite(this, "celebrationStar", kStar, {269.58954f, 835.6489f}, 5);
     star->setScale(0.55f);
     star->runAction(Sequence::create({MoveTo::create(1.5f, target), Hide::create()}));
     star->runAction(Repeat::create(RotateBy::create(0.5f, 359), 3));
@@ -377,6 +366,9 @@ void SelectionScene::openRateDialog() {
   scaleDialog(rateDialog, ScaleTo::create(0.5f, 1));
   darkOverlay->setVisible(true);
   giftSparkle->setVisible(false);
+  // While hidden it kept emitting at the shrunk dialog's centre; those stars would flash up as a blob
+  // in the middle of the dialog the moment it shows.
+  nowSparkle->resetSystem();
   nowSparkle->setVisible(true);
   starCounter.background->setVisible(false);
 }

@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "game/shell/Nodes.h"
 #include "game/frontend/SelectionScene.h"
 #include "game/shell/AdManager.h"
 #include "game/shell/SceneFlow.h"
@@ -14,20 +15,9 @@ int StoryDialogueScene::SCENETAG = 1;
 namespace {
 constexpr const char* kButtonSound = "sounds/btnsound.mp3";
 
-Sprite* place(Node* parent, const std::string& name, const std::string& file, Vec2 at, int z) {
-  Sprite* s = Sprite::create(file);
-  s->setName(name);
-  s->setPosition(at);
-  parent->addChild(s, z);
-  return s;
-}
 }  // namespace
 
-Scene* StoryDialogueScene::scene() {
-  Scene* s = Scene::create();
-  s->addChild(StoryDialogueScene::create());
-  return s;
-}
+Scene* StoryDialogueScene::scene() { return game::sceneWith<StoryDialogueScene>(); }
 
 StoryDialogueScene* StoryDialogueScene::create() { return createObject<StoryDialogueScene>(); }
 
@@ -38,18 +28,18 @@ bool StoryDialogueScene::init() {
   winSize = Director::getInstance()->getWinSize();
 
   const int patient = SelectionScene::characterseleted;
-  background = place(this, "background", "storydialogue/bg.jpg", {320, 480}, 0);
-  storyCard = place(this, "storyCard", "storydialogue/" + std::to_string(patient) + "/" + std::to_string(SCENETAG) + ".png",
+  background = game::addSprite(this, "background", "storydialogue/bg.jpg", {320, 480}, 0);
+  storyCard = game::addSprite(this, "storyCard", "storydialogue/" + std::to_string(patient) + "/" + std::to_string(SCENETAG) + ".png",
                     {316.137f, 372.24518f}, 0);
-  playButton = place(this, "playButton", "storydialogue/play.png", {590.62714f, 802.98944f}, 0);
-  closeButton = place(this, "closeButton", "storydialogue/close.png", {54.58548f, 802.01135f}, 0);
-  caption = place(this, "caption", "storydialogue/text" + std::to_string(SCENETAG) + ".png", {318.78613f, 801.4189f}, 0);
-  quitOverlay = place(this, "quitOverlay", "dressupscene/blackbg.png", {320, 480}, 1);
+  playButton = game::addSprite(this, "playButton", "storydialogue/play.png", {590.62714f, 802.98944f}, 0);
+  closeButton = game::addSprite(this, "closeButton", "storydialogue/close.png", {54.58548f, 802.01135f}, 0);
+  caption = game::addSprite(this, "caption", "storydialogue/text" + std::to_string(SCENETAG) + ".png", {318.78613f, 801.4189f}, 0);
+  quitOverlay = game::addSprite(this, "quitOverlay", "dressupscene/blackbg.png", {320, 480}, 1);
   quitOverlay->setVisible(false);
-  quitDialog = place(this, "quitDialog", "storydialogue/quit dialogue_bg.png", {318.0523f, 459.83337f}, 1);
+  quitDialog = game::addSprite(this, "quitDialog", "storydialogue/quit dialogue_bg.png", {318.0523f, 459.83337f}, 1);
   quitDialog->setScale(0);
-  yesButton = place(quitDialog, "yesButton", "storydialogue/yes_button.png", {388.53568f, 95.55014f}, 1);
-  noButton = place(quitDialog, "noButton", "storydialogue/no_button.png", {154.41708f, 95.55014f}, 1);
+  yesButton = game::addSprite(quitDialog, "yesButton", "storydialogue/yes_button.png", {388.53568f, 95.55014f}, 1);
+  noButton = game::addSprite(quitDialog, "noButton", "storydialogue/no_button.png", {154.41708f, 95.55014f}, 1);
 
   setTouchEnabled(true);
   return true;
@@ -61,6 +51,7 @@ bool StoryDialogueScene::hitInDialog(Sprite* button, Vec2 p) const {
 }
 
 void StoryDialogueScene::onTouchesBegan(const TouchSet& touches) {
+  if (touches.empty()) return;
   const Vec2 p = touches.front()->getLocation();
   AudioEngine& audio = AudioEngine::getInstance();
   if (playButton->getBoundingBox().containsPoint(p)) {
@@ -83,6 +74,7 @@ void StoryDialogueScene::onTouchesBegan(const TouchSet& touches) {
 }
 
 void StoryDialogueScene::onTouchesEnded(const TouchSet& touches) {
+  if (touches.empty()) return;
   const Vec2 p = touches.front()->getLocation();
   if (closeButton->getBoundingBox().containsPoint(p)) {
     closeButton->setScale(1.0f);

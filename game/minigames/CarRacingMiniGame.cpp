@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/minigames/CarRacingMiniGame.h"
 
 #include <algorithm>
@@ -33,11 +34,7 @@ int pick(float scale, int n) {
 
 }  // namespace
 
-Scene* CarRacingMiniGame::scene() {
-  Scene* s = Scene::create();
-  s->addChild(CarRacingMiniGame::create());
-  return s;
-}
+Scene* CarRacingMiniGame::scene() { return game::sceneWith<CarRacingMiniGame>(); }
 
 CarRacingMiniGame* CarRacingMiniGame::create() { return createObject<CarRacingMiniGame>(); }
 

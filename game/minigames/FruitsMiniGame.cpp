@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/minigames/FruitsMiniGame.h"
 
 #include <string>
@@ -56,11 +57,7 @@ Color4F opaque(Color3B c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}
 const char* FruitsMiniGame::kindPicture(int kind) { return kKindTable[kind].picture; }
 float FruitsMiniGame::kindFallTime(int kind) { return kKindTable[kind].fallTime; }
 
-Scene* FruitsMiniGame::scene() {
-  Scene* s = Scene::create();
-  s->addChild(FruitsMiniGame::create());
-  return s;
-}
+Scene* FruitsMiniGame::scene() { return game::sceneWith<FruitsMiniGame>(); }
 
 FruitsMiniGame* FruitsMiniGame::create() { return createObject<FruitsMiniGame>(); }
 

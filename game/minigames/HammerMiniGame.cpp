@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/minigames/HammerMiniGame.h"
 
 #include <string>
@@ -51,11 +52,7 @@ Color4F opaque(Color3B c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1}
 const char* HammerMiniGame::kindPicture(int kind) { return kKindTable[kind].picture; }
 int HammerMiniGame::kindTag(int kind) { return kKindTable[kind].tag; }
 
-Scene* HammerMiniGame::scene() {
-  Scene* s = Scene::create();
-  s->addChild(HammerMiniGame::create());
-  return s;
-}
+Scene* HammerMiniGame::scene() { return game::sceneWith<HammerMiniGame>(); }
 
 HammerMiniGame* HammerMiniGame::create() { return createObject<HammerMiniGame>(); }
 

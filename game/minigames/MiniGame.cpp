@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/settings/Settings.h"
+#include "game/shell/Nodes.h"
 #include "game/shell/AdManager.h"
 #include "game/shell/SceneFlow.h"
 
@@ -13,14 +14,6 @@ namespace game {
 using namespace engine;
 
 namespace {
-
-Sprite* place(Node* parent, const std::string& name, const std::string& file, Vec2 at, int z) {
-  Sprite* s = Sprite::create(file);
-  s->setName(name);
-  s->setPosition(at);
-  parent->addChild(s, z);
-  return s;
-}
 
 constexpr float kWinPercentage = 99;
 
@@ -89,17 +82,17 @@ void MiniGame::buildBar() {
 }
 
 void MiniGame::buildBanner() {
-  bannerBackdrop = place(this, "bannerBackdrop", look_.prefix + "/admob-banner_bg.jpg", {320, 960}, look_.bannerZ);
+  bannerBackdrop = game::addSprite(this, "bannerBackdrop", look_.prefix + "/admob-banner_bg.jpg", {320, 960}, look_.bannerZ);
   bannerBackdrop->setAnchorPoint({0.5f, 1});
   bannerBackdrop->setScaleY(0.9f);
 }
 
 void MiniGame::buildCloseButton() {
-  closeButton = place(this, "closeButton", look_.closeButton, {588.5458f, 803.3404f}, look_.closeZ);
+  closeButton = game::addSprite(this, "closeButton", look_.closeButton, {588.5458f, 803.3404f}, look_.closeZ);
 }
 
 void MiniGame::buildWinBackdrop() {
-  winBackdrop = place(this, "winBackdrop", look_.winBackdrop, {320, 480}, 3);
+  winBackdrop = game::addSprite(this, "winBackdrop", look_.winBackdrop, {320, 480}, 3);
   winBackdrop->setVisible(false);
 }
 
@@ -112,10 +105,10 @@ void MiniGame::buildStarCounter() {
 }
 
 void MiniGame::buildGreatJobDialog() {
-  greatJobDialog = place(this, "greatJobDialog", look_.prefix + "/great_job_diag.png", {320, 410}, 4);
+  greatJobDialog = game::addSprite(this, "greatJobDialog", look_.prefix + "/great_job_diag.png", {320, 410}, 4);
   greatJobDialog->setScale(0);
   const Size size = greatJobDialog->getContentSize();
-  thanksButton = place(greatJobDialog, "thanksButton", look_.prefix + "/thanks_btn.png",
+  thanksButton = game::addSprite(greatJobDialog, "thanksButton", look_.prefix + "/thanks_btn.png",
                        {size.width / 2, size.height / 4}, 1);
 }
 

@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/minigames/MinigamesDialogueScene.h"
 
 #include <cstdio>
@@ -39,11 +40,7 @@ int storedStars() { return Settings::getInstance().getIntegerForKey("stars", 2);
 
 }  // namespace
 
-Scene* MinigamesDialogueScene::scene() {
-  Scene* s = Scene::create();
-  s->addChild(MinigamesDialogueScene::create());
-  return s;
-}
+Scene* MinigamesDialogueScene::scene() { return game::sceneWith<MinigamesDialogueScene>(); }
 
 MinigamesDialogueScene* MinigamesDialogueScene::create() { return createObject<MinigamesDialogueScene>(); }
 

@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/minigames/PopBaloonMiniGame.h"
 
 #include <cstdio>
@@ -54,11 +55,7 @@ bool oddDraw(float r) { return static_cast<long>(static_cast<double>(r) * 999999
 
 float PopBaloonMiniGame::r() { return Utilities::Random::getInstance()->getRandomZerotoOne(); }
 
-Scene* PopBaloonMiniGame::scene() {
-  Scene* s = Scene::create();
-  s->addChild(PopBaloonMiniGame::create());
-  return s;
-}
+Scene* PopBaloonMiniGame::scene() { return game::sceneWith<PopBaloonMiniGame>(); }
 
 PopBaloonMiniGame* PopBaloonMiniGame::create() { return createObject<PopBaloonMiniGame>(); }
 

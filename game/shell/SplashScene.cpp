@@ -1,3 +1,4 @@
+#include "game/shell/Nodes.h"
 #include "game/shell/SplashScene.h"
 
 #include "engine/actions/Actions.h"
@@ -6,11 +7,7 @@
 
 using namespace engine;
 
-Scene* SplashScene::scene() {
-  Scene* s = Scene::create();
-  s->addChild(SplashScene::create());
-  return s;
-}
+Scene* SplashScene::scene() { return game::sceneWith<SplashScene>(); }
 
 SplashScene* SplashScene::create() { return createObject<SplashScene>(); }
 

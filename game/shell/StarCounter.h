@@ -41,7 +41,7 @@ struct StarFlyBackLook {
   int catchUpDefault = 2;  // default of the "stars" read at the catch-up (never shows: a write precedes it)
 };
 
-// Starts the fly-back on `layer`; `onCaughtUp` runs after the common catch-up steps (or is empty).
+// Starts the fly-back on `layer`; when the star lands it runs catchUpStarCounter with the same look.
 // Callers write and flush the new "stars" value and disable the layer's touches before calling.
 void startStarFlyBack(engine::Layer* layer, StarCounter& counter, const StarFlyBackLook& look);
 // The catch-up: overlay, touches back on, counter pulse, new count, sound.

@@ -1,8 +1,6 @@
 // Catch fruits, played through a finger and time; and what catch fruits and whack pets share (the win,
 // bad hits at an empty bar, the random source, the ways back), as one table over both games.
 #include <algorithm>
-#include <cmath>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -327,8 +325,9 @@ TEST_P(BothMiniGames, TheThanksButtonShowsAnInterstitialAndReturnsToTheHub) {
   start();
   // During play the dialog has no size: a tap where its button will be does nothing.
   Node* dialog = node("greatJobDialog");
-  const Vec2 thanksAt = dialog->getPosition() - Vec2(dialog->getContentSize().width / 2, dialog->getContentSize().height / 2) +
-                        node("thanksButton")->getPosition();
+  const engine::Size size = dialog->getContentSize();
+  const Vec2 thanksAt =
+      dialog->getPosition() - Vec2(size.width / 2, size.height / 2) + node("thanksButton")->getPosition();
   tap(thanksAt);
   frames(2);
   EXPECT_EQ(screen(), GetParam().scene);
@@ -346,9 +345,10 @@ TEST_P(BothMiniGames, TheThanksButtonShowsAnInterstitialAndReturnsToTheHub) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, BothMiniGames,
-    ::testing::Values(GameCase{"FruitsMiniGame", 25, 1.5f, "fruits.", &MiniGamePlay::catchGood, &MiniGamePlay::catchPoop, &MiniGamePlay::catchGood},
-                      GameCase{"HammerMiniGame", 20, 0.7f, "popups.", &MiniGamePlay::whackAnimal, &MiniGamePlay::whackBomb,
-                               &MiniGamePlay::whackAnimalInCompany}),
+    ::testing::Values(GameCase{"FruitsMiniGame", 25, 1.5f, "fruits.", &MiniGamePlay::catchGood,
+                               &MiniGamePlay::catchPoop, &MiniGamePlay::catchGood},
+                      GameCase{"HammerMiniGame", 20, 0.7f, "popups.", &MiniGamePlay::whackAnimal,
+                               &MiniGamePlay::whackBomb, &MiniGamePlay::whackAnimalInCompany}),
     [](const ::testing::TestParamInfo<GameCase>& info) { return std::string(info.param.scene); });
 
 // ---------------------------------------------------------------------------------------------------
@@ -363,8 +363,6 @@ class Fruits : public MiniGamePlay {
     ASSERT_NE(game(), nullptr);
   }
 };
-
-Vec2 colourOf(const engine::Color4F& c) { return {c.r, c.g}; }
 
 }  // namespace
 
@@ -418,7 +416,8 @@ TEST_F(Fruits, BuildsTheGameKitAndTheBasket) {
   const struct {
     const char* name;
     Vec2 at;
-  } points[] = {{"catchCentre", {77.5f, 114.67827f}}, {"catchRight", {125, 134.67827f}}, {"catchLeft", {30, 134.67827f}}};
+  } points[] = {
+      {"catchCentre", {77.5f, 114.67827f}}, {"catchRight", {125, 134.67827f}}, {"catchLeft", {30, 134.67827f}}};
   for (const auto& p : points) {
     SCOPED_TRACE(p.name);
     Node* marker = node(p.name);
@@ -546,8 +545,7 @@ TEST_F(Fruits, TheMiddleTakesAnItemStraightInAndEitherRimRollsItIn) {
     EXPECT_EQ(burst->getPosition(), Vec2(basketAt.x, basketAt.y + 75));
     const engine::Color4F colours[] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {139 / 255.0f, 0, 139 / 255.0f, 1},
                                        {184 / 255.0f, 134 / 255.0f, 11 / 255.0f, 1}, {1, 1, 0, 1}};
-    EXPECT_EQ(colourOf(burst->getStartColor()), colourOf(colours[item->getTag() - 1]));
-    EXPECT_FLOAT_EQ(burst->getStartColor().b, colours[item->getTag() - 1].b);
+    EXPECT_EQ(burst->getStartColor(), colours[item->getTag() - 1]);
     EXPECT_EQ(burst->getEndColor(), colours[item->getTag() - 1]);
 
     engine::RefPtr<Node> roll = node("rollingFruit");

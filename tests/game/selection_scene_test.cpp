@@ -114,6 +114,162 @@ TEST_F(Selection, FirstStartShowsTwoStarsEveryPatientLockedAndTheFreeGift) {
   EXPECT_EQ(ALX::sharedALX()->getDelegate(), static_cast<ALXAdLoadDelegate*>(layer));
 }
 
+// Where everything sits at entry: the grid with each picture's badge, hand and eyes, and the closed
+// dialogs with their buttons.
+TEST_F(Selection, LayoutAtEntry) {
+  openSelection();
+  struct Place {
+    std::string name;
+    float x, y;
+    int z;
+    float scale;
+    bool visible;
+    int tag = 0;
+  };
+  std::vector<Place> places = {
+      {"background", 320, 480, 0, 1, true},
+      {"bannerBackdrop", 320, 960, 11, 1, true},
+      {"homeButton", 58.06691f, 798, 0, 1, true},
+      {"starCounter", 321.69348f, 798, 5, 1, true},
+      {"plusButton", 153.74188f, 33.84955f, 1, 1, true},
+      {"starCount", 99.16708f, 27.162292f, 0, 0.7f, true},
+      {"darkOverlay", 320, 480, 2, 1, false},
+      {"freeGift", 420.34354f, 141.58493f, 1, 1, true},
+      {"unlockDialog", 325.97705f, 569.352f, 5, 0, true},
+      {"earnDialog", 320, 417.19028f, 5, 0, true},
+      {"earnBackdrop", 320, 480, 3, 1, false},
+      {"earnMiniGamesButton", 260, 261.11725f, 1, 1, true},
+      {"earnVideoButton", 260, 125.50139f, 1, 1, true},
+      {"earnCloseButton", 491.73697f, 634.68335f, 1, 1, true},
+      {"rateDialog", 320, 480, 3, 0, true},
+      {"rateNowButton", 357.79575f, 111.22092f, 1, 1, true},
+      {"rateLaterButton", 151.23624f, 106.16272f, 1, 1, true},
+      {"rateEyelids", 265.085f, 386.73224f, 1, 1, true},
+      {"giftSparkle", 0, 0, 1, 1, true},
+      {"nowSparkle", 0, 0, 4, 1, false},
+  };
+  struct Grid {
+    Vec2 at;
+    float scale;
+    Vec2 badge, hand, eyes;
+  };
+  const Grid grid[7] = {
+      {{263.91928f, 665.2505f}, 0.95f, {88.77911f, 71.91528f}, {150.10062f, 81.8927f}, {87.92557f, 168.50932f}},
+      {{530.6239f, 466.0825f}, 0.9f, {106, 91}, {156.0293f, 91.55621f}, {97.479004f, 187.86938f}},
+      {{521.7123f, 741.5635f}, 1.0f, {85.90738f, 78.00553f}, {154.08676f, 81.62317f}, {89.51346f, 173.42772f}},
+      {{332.8279f, 395.67197f}, 1.0f, {100.839294f, 92.83295f}, {167.09659f, 94.947754f}, {104.52692f, 206.40001f}},
+      {{109.20314f, 463.68628f}, 0.95f, {92.9718f, 85.836655f}, {140.03642f, 107.015045f}, {84.97073f, 215.57388f}},
+      {{506.18912f, 169.2832f}, 0.95f, {88.80609f, 79.829056f}, {166.06253f, 108.46121f}, {94.098114f, 206.22018f}},
+      {{156.99806f, 168.99727f}, 0.95f, {100, 80}, {157.0463f, 116.56569f}, {101.01306f, 191.93509f}},
+  };
+  for (int n = 1; n <= 7; ++n) {
+    const Grid& g = grid[n - 1];
+    places.push_back({patient(n), g.at.x, g.at.y, 1, g.scale, true, n});
+    places.push_back({patient(n) + ".badge", g.badge.x, g.badge.y, 1, 1, true, 1});
+    places.push_back({patient(n) + ".price", 52.26245f, 17.234314f, 1, 0.5f, true});
+    places.push_back({patient(n) + ".hand", g.hand.x, g.hand.y, 2, 1, false, 2});
+    places.push_back({patient(n) + ".eyes", g.eyes.x, g.eyes.y, 1, 1, n != 5});  // Sandy's never show
+  }
+  for (const Place& e : places) {
+    SCOPED_TRACE(e.name);
+    Node* n = node(e.name);
+    ASSERT_NE(n, nullptr);
+    if (e.x != 0 || e.y != 0) {
+      EXPECT_NEAR(n->getPositionX(), e.x, 0.01);
+      EXPECT_NEAR(n->getPositionY(), e.y, 0.01);
+    }
+    EXPECT_EQ(n->getLocalZOrder(), e.z);
+    EXPECT_NEAR(n->getScaleX(), e.scale, 0.01);
+    EXPECT_EQ(n->isVisible(), e.visible);
+    if (e.tag) {
+      EXPECT_EQ(n->getTag(), e.tag);
+    }
+  }
+  EXPECT_NEAR(node("bannerBackdrop")->getScaleY(), 0.9, 1e-6);
+  EXPECT_EQ(node("bannerBackdrop")->getAnchorPoint(), Vec2(0.5f, 1.0f));
+  // Half the button's height plus 60 below the home button.
+  Node* moreApps = node("moreAppsButton");
+  EXPECT_NEAR(moreApps->getPositionX(), 58.06691f, 0.01);
+  EXPECT_NEAR(moreApps->getPositionY(), 798 - moreApps->getContentSize().height / 2 - 60, 0.01);
+  EXPECT_EQ(moreApps->getLocalZOrder(), 0);
+  EXPECT_TRUE(layer->isKeypadEnabled());
+}
+
+// A fresh unlock dialog and its parts, for each patient sold for stars (the eyes sit differently in
+// the dialog than in the grid).
+TEST_F(Selection, UnlockDialogLayout) {
+  const Vec2 dialogEyes[7] = {{86.881226f, 147.14952f}, {104.47186f, 192.73395f}, {85.560974f, 181.53539f},
+                              {99.459625f, 196.4681f},  {84.97073f, 215.57388f},  {94.098114f, 206.22018f},
+                              {101.01306f, 191.93509f}};
+  for (int p : {1, 2, 3, 4, 5, 7}) {
+    SCOPED_TRACE(p);
+    openSelection();
+    tap(patient(p));
+    struct Place {
+      const char* name;
+      float x, y;
+      int z;
+      float scale;
+    };
+    const Place places[] = {
+        {"unlockDialog", 320, 417.19028f, 4, 0.0f},
+        {"unlockBackdrop", 320, 480, 3, 1},
+        {"unlockPatient", 258.5851f, 473.79367f, 1, 1},
+        {"unlockPatientEyes", dialogEyes[p - 1].x, dialogEyes[p - 1].y, 1, 1},
+        {"unlockButton", 260.3434f, 275.61722f, 1, 1},
+        {"unlockPrice", 183.6676f, 45.790253f, 1, 1.25f},
+        {"unlockVideoButton", 260.14276f, 131.58414f, 1, 1},
+        {"unlockCloseButton", 491.73697f, 634.68335f, 1, 1},
+    };
+    for (const Place& e : places) {
+      SCOPED_TRACE(e.name);
+      Node* n = node(e.name);
+      ASSERT_NE(n, nullptr);
+      EXPECT_NEAR(n->getPositionX(), e.x, 0.01);
+      EXPECT_NEAR(n->getPositionY(), e.y, 0.01);
+      EXPECT_EQ(n->getLocalZOrder(), e.z);
+      if (std::string(e.name) != "unlockDialog") {
+        EXPECT_NEAR(n->getScaleX(), e.scale, 0.01);
+      }
+    }
+    EXPECT_LT(node("unlockDialog")->getScale(), 0.2f);  // popping in from nothing
+    EXPECT_EQ(node("unlockPatientEyes")->getOpacity(), 0);
+    closeAll();
+  }
+}
+
+// Lola's dialog opens with her eyes shut; every blink then shuts them from open.
+TEST_F(Selection, LolasDialogEyelidsStartShutThenBlinkFromOpen) {
+  openSelection();
+  Node* lids = node("rateEyelids");
+  EXPECT_EQ(lids->getOpacity(), 255);
+  wait(2.9);
+  EXPECT_EQ(lids->getOpacity(), 255);
+  wait(0.15);  // 3.05 s: snapped open, half way shut again
+  EXPECT_GT(lids->getOpacity(), 60);
+  EXPECT_LT(lids->getOpacity(), 200);
+  wait(0.3);
+  EXPECT_EQ(lids->getOpacity(), 255);
+  wait(0.4);  // 3.75 s: opened
+  EXPECT_EQ(lids->getOpacity(), 0);
+}
+
+// While hidden the now-button sparkle keeps emitting at the shrunk dialog's centre; opening Lola's
+// dialog must not show that heap of stars.
+TEST_F(Selection, LolasDialogSparkleStartsWithoutStaleStars) {
+  openSelection();
+  wait(1.0);
+  auto* sparkle = dynamic_cast<ParticleSystem*>(node("nowSparkle"));
+  ASSERT_NE(sparkle, nullptr);
+  ASSERT_GT(sparkle->getParticleCount(), 0u);
+  press(centreOf(patient(6)));
+  EXPECT_TRUE(sparkle->isVisible());
+  EXPECT_EQ(sparkle->getParticleCount(), 0u);
+  frames(1);
+  release(centreOf(patient(6)));
+  EXPECT_GT(sparkle->getParticleCount(), 0u);
+}
+
 TEST_F(Selection, SavedUnlocksAndRatingAreShownAtEntry) {
   unlockInStore(3);
   unlockInStore(6);  // not Lola's key: only "rated" unlocks her

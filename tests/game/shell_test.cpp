@@ -1,8 +1,13 @@
 // Start-up, the splash, the application's lifecycle, the item register and the star fly-back.
 #include "tests/game/GameFixture.h"
 
+#include <cstdio>
+#include <functional>
+
 #include "engine/core/Log.h"
+#include "engine/render/Compositor.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Transition.h"
 #include "game/frontend/SelectionScene.h"
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/minigames/MinigamesDialogueScene.h"
@@ -14,7 +19,47 @@ using namespace engine;
 
 namespace {
 
-class Shell : public GameFixture {};
+class Shell : public GameFixture {
+ protected:
+  void TearDown() override {
+    SelectionScene::characterseleted = 1;
+    StoryDialogueScene::SCENETAG = 1;
+    MinigamesDialogueScene::flagselection = false;
+    GameFixture::TearDown();
+  }
+
+  // How the running screen gives way after `trigger`: "stays" when nothing switched within `seconds`,
+  // else the new screen and "cut", or the transition with its kind and length ("MenuScene fade-black
+  // 1s", "StoryDialogueScene slide-in-right 1s").
+  std::string watchSwitch(const std::function<void()>& trigger, double seconds) {
+    Scene* from = running();
+    trigger();
+    for (int i = 0; i < static_cast<int>(seconds * 60) && running() == from; ++i) frames(1);
+    if (running() == from) return "stays";
+    auto* t = dynamic_cast<TransitionScene*>(running());
+    if (!t) return screen() + " cut";
+    char length[32];
+    std::snprintf(length, sizeof length, " %gs", static_cast<double>(t->getDuration()));
+    while (running() == t && t->progress() < 0.25f) frames(1);
+    const float in = t->getInScene()->getPositionX();
+    const float out = t->getOutScene() ? t->getOutScene()->getPositionX() : 0;
+    std::string how;
+    if (in > 0 && out < 0) how = "slide-in-right";
+    else if (in < 0 && out > 0) how = "slide-in-left";
+    else if (in < 0) how = "move-in-left";
+    else {
+      // Halfway through a fade the whole screen is its colour.
+      while (running() == t && t->progress() < 0.5f) frames(1);
+      Compositor c;
+      Director::getInstance()->drawScene(c);
+      const auto px = c.pixelRGBA(320, 480);
+      const int sum = px[0] + px[1] + px[2];
+      how = sum < 30 ? "fade-black" : sum > 735 ? "fade-white" : "fade-other";
+    }
+    for (int i = 0; i < 600 && running() == t; ++i) frames(1);
+    return screen() + " " + how + length;
+  }
+};
 
 TEST_F(Shell, FreshProcessStartsWithTheInitialPlayState) {
   EXPECT_EQ(SelectionScene::characterseleted, 1);
@@ -120,6 +165,73 @@ TEST_F(Shell, FlyBackShowsTheNewCountOnlyWhenTheStarLands) {
   EXPECT_NEAR(star->getScale(), 0.5f, 0.01f);
   wait(1.0);
   EXPECT_FALSE(layer->overlay->isVisible());  // hidden 1 s after the catch-up
+}
+
+// Every switch the shell and the front end make, with its transition; the back key on each of them.
+TEST_F(Shell, SceneFlowTable) {
+  auto tapIn = [this](const char* dialog, const char* button) {
+    tap(node(dialog)->convertToWorldSpace(node(button)->getPosition()));
+  };
+  auto back = [] { Director::getInstance()->handleKeyBack(); };
+  auto story = [this](int patient, int stage) {
+    SelectionScene::characterseleted = patient;
+    StoryDialogueScene::SCENETAG = stage;
+    open("StoryDialogueScene");
+  };
+  struct Row {
+    const char* name;
+    std::function<void()> setUp, trigger;
+    double within;
+    const char* expect;
+  };
+  const Row rows[] = {
+      {"splash after 3 s", [&] { open("SplashScene"); }, [] {}, 3.1, "MenuScene cut"},
+      {"splash back key", [&] { open("SplashScene"); }, back, 1, "stays"},
+      {"menu play", [&] { open("MenuScene"); }, [&] { tap("playButton"); }, 0.5, "SelectionScene cut"},
+      {"menu mini-games", [&] { open("MenuScene"); }, [&] { tap("miniGamesButton"); }, 0.5,
+       "MinigamesDialogueScene cut"},
+      {"menu back key", [&] { open("MenuScene"); }, back, 1, "stays"},
+      {"selection home", [&] { open("SelectionScene"); }, [&] { tap("homeButton"); }, 0.5,
+       "MenuScene fade-black 1s"},
+      {"selection back key", [&] { open("SelectionScene"); }, back, 0.5, "MenuScene cut"},
+      {"selection unlocked patient",
+       [&] {
+         settings().setBoolForKey("characterlock1", true);
+         open("SelectionScene");
+       },
+       [&] { tap("patients.1"); }, 1, "StoryDialogueScene slide-in-right 1s"},
+      {"selection earn dialog mini-games",
+       [&] {
+         open("SelectionScene");
+         tap(node("starCounter")->convertToWorldSpace(node("plusButton")->getPosition()));
+         wait(0.3);
+       },
+       [&] { tapIn("earnDialog", "earnMiniGamesButton"); }, 0.5, "MinigamesDialogueScene cut"},
+      {"story play, cleaning", [&] { story(1, 1); }, [&] { tap("playButton"); }, 0.5, "CleaningScene cut"},
+      {"story play, bath", [&] { story(2, 2); }, [&] { tap("playButton"); }, 0.5, "BathScene cut"},
+      {"story play, care", [&] { story(3, 3); }, [&] { tap("playButton"); }, 0.5, "SmallDogCareScene cut"},
+      {"story play, dress-up", [&] { story(4, 4); }, [&] { tap("playButton"); }, 0.5,
+       "DressupScene fade-black 0.5s"},
+      {"story quit yes",
+       [&] {
+         story(1, 1);
+         tap("closeButton");
+         wait(0.7);
+       },
+       [&] { tapIn("quitDialog", "yesButton"); }, 0.5, "MenuScene cut"},
+      {"story back key", [&] { story(1, 1); }, back, 1, "stays"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string expect = row.expect;
+    const std::string to = expect.substr(0, expect.find(' '));
+    // Stages still being written are skipped until they are part of the build.
+    if (to != "stays" && !SceneRegistry::getInstance().has(to)) continue;
+    Director::getInstance()->reset();
+    settings().clear();
+    row.setUp();
+    EXPECT_EQ(watchSwitch(row.trigger, row.within), expect);
+  }
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ TEST_F(CompositorTest, KernelsGiveIdenticalPixels) {
     span::setKernel(k);
     rng.seed(7);
     Compositor c(120, 100);
+    c.setPathPolicy(Compositor::PathPolicy::SpanOnly);
     c.setClearColor({20, 40, 60, 200});
     c.beginFrame();
     for (int i = 0; i < 60; ++i) {
@@ -240,6 +241,14 @@ TEST_F(CompositorTest, KernelsGiveIdenticalPixels) {
       const float angle = i % 5 == 0 ? 0.0f : uni(rng) * 360;
       const Affine where = place(uni(rng) * 130 - 5, uni(rng) * 110 - 5, angle, 0.3f + uni(rng) * 2, 0.3f + uni(rng) * 2, float(w), float(h));
       c.drawTexture(tex.get(), Rect(0, 0, float(w), float(h)), where, i % 3 ? tint : kWhite, blends[i % 6], i % 4 == 1, i % 7 == 2);
+    }
+    // Upright at unit scale between pixel centres: the AVX2 kernel's contiguous loads.
+    for (int i = 0; i < 20; ++i) {
+      const int w = 2 + int(uni(rng) * 50), h = 2 + int(uni(rng) * 20);
+      auto tex = pattern(w, h);
+      const Affine where = Affine::translation(uni(rng) * 120 - 10, uni(rng) * 100 - 10);
+      c.drawTexture(tex.get(), Rect(0, 0, float(w), float(h)), where, i % 2 ? kWhite : Color4B{90, 200, 255, 170},
+                    blends[i % 6], false, i % 3 == 0);
     }
     frames.push_back(grab(c));
   }
@@ -324,12 +333,16 @@ TEST_F(CompositorTest, SpriteSheetNeighboursNeverBleedIntoAFrame) {
   auto sheet = texture(20, 20, [](int x, int y) {
     return x >= 7 && x < 13 && y >= 7 && y < 13 ? argb(255, 0, 255, 0) : argb(255, 255, 0, 0);
   });
-  for (float angle : {0.0f, 20.0f}) {
-    Compositor c(80, 80);
-    c.beginFrame();
-    c.drawTexture(sheet.get(), Rect(7, 7, 6, 6), place(40, 40, angle, 7, 7, 6, 6), kWhite, BlendFunc::normal(), false, false);
-    for (int i = 0; i < c.width() * c.height(); ++i) EXPECT_EQ((c.pixels()[i] >> 16) & 0xFF, 0u) << angle << " at " << i;
-  }
+  for (float angle : {0.0f, 20.0f})
+    for (auto policy : {Compositor::PathPolicy::PreferPixman, Compositor::PathPolicy::SpanOnly}) {
+      Compositor c(80, 80);
+      c.setPathPolicy(policy);
+      c.beginFrame();
+      c.drawTexture(sheet.get(), Rect(7, 7, 6, 6), place(40, 40, angle, 7, 7, 6, 6), kWhite, BlendFunc::normal(), false, false);
+      int reddish = 0;
+      for (int i = 0; i < c.width() * c.height(); ++i) reddish += ((c.pixels()[i] >> 16) & 0xFF) != 0;
+      EXPECT_EQ(reddish, 0) << angle;
+    }
 }
 
 TEST_F(CompositorTest, OneTexelWideSourcesAreSampledByClamping) {

@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/resources/SpriteFrameCache.h"
+#include "game/shell/Nodes.h"
 #include "game/stages/kit/HitTest.h"
 #include "game/stages/kit/StageParticles.h"
 
@@ -44,25 +45,13 @@ constexpr Vec2 kBladeTipAt{24.921204f, 91.78314f};
 constexpr Vec2 kHeldCandyAt{22.141235f, 57.859222f};
 constexpr float kCandyTrayOutX = -175, kCandyTrayInX = 50;
 
-Sprite* make(Node* parent, const std::string& name, const std::string& file, Vec2 at, int z) {
-  Sprite* s = Sprite::create(file);
-  s->setName(name);
-  s->setPosition(at);
-  parent->addChild(s, z);
-  return s;
-}
-
 std::string candyFile(int number) { return "cleaningscene/luna/candy_" + std::to_string(number) + ".png"; }
 
 }  // namespace
 
 CleaningScene::CleaningScene() : kit::StageScene({.analyticsName = "Trixie_Cleaning_Sen", .tickGoal = 3, .tickMakesHappy = true}) {}
 
-Scene* CleaningScene::scene() {
-  Scene* s = Scene::create();
-  s->addChild(CleaningScene::create());
-  return s;
-}
+Scene* CleaningScene::scene() { return game::sceneWith<CleaningScene>(); }
 
 CleaningScene* CleaningScene::create() { return createObject<CleaningScene>(); }
 
@@ -92,7 +81,7 @@ void CleaningScene::buildFigure() {
   layout.lipsHappyAt = kLipsHappyAt;
   figure.buildBody(this, layout, character);
   // The bath's dirt stays on her all through this stage, under the face.
-  make(figure.body, "bathDirt", "BathScene/bath dirt_trixie.png", kBathDirtAt, 0);
+  game::addSprite(figure.body, "bathDirt", "BathScene/bath dirt_trixie.png", kBathDirtAt, 0);
   figure.buildFace(figure.body, layout, character);
 }
 
@@ -117,7 +106,7 @@ void CleaningScene::buildBasket() {
 void CleaningScene::buildTargets() {
   Sprite* body = figure.body;
   for (int i = 0; i < 4; ++i) {
-    Sprite* candy = make(body, "candies." + std::to_string(i + 1), candyFile(i + 1), kCandyAt[i], 3);
+    Sprite* candy = game::addSprite(body, "candies." + std::to_string(i + 1), candyFile(i + 1), kCandyAt[i], 3);
     candy->setTag(i + 1);
     candies.pushBack(candy);
     candyArrows.add(body, kCandyAt[i], kArrowZ, "candyArrows");
@@ -125,7 +114,7 @@ void CleaningScene::buildTargets() {
   pickedCandy = candies.front();
 
   for (int i = 0; i < 5; ++i) {
-    Sprite* tuft = make(body, "hairTufts." + std::to_string(i + 1), "cleaningscene/trixie/hair piece.png", kTufts[i].at, 1);
+    Sprite* tuft = game::addSprite(body, "hairTufts." + std::to_string(i + 1), "cleaningscene/trixie/hair piece.png", kTufts[i].at, 1);
     tuft->setFlipX(kTufts[i].flipX);
     tuft->setFlipY(kTufts[i].flipY);
     hairTufts.pushBack(tuft);
@@ -141,23 +130,23 @@ void CleaningScene::buildTargets() {
 void CleaningScene::buildTools() {
   const float W = winSize.width, H = winSize.height;
 
-  toolTray = make(this, "toolTray", "cleaningscene/trixie/tray_cleaning.png", {W / 2, 0}, 0);
+  toolTray = game::addSprite(this, "toolTray", "cleaningscene/trixie/tray_cleaning.png", {W / 2, 0}, 0);
   toolTray->setPositionY(-toolTray->getContentSize().height / 2);
 
   // Gloves, and the plate the sweets go onto.
   gloves.build(this, {.name = "glovesPanel", .file = "cleaningscene/luna/gloves_panel.png", .start = {W + 0.175f * W, 101},
                       .home = {0.175f * W, 101}, .z = 0, .tickName = "glovesTick", .tickAt = {.xOfPanelWidth = 0.875f, .y = 7}});
-  glovesEmpty = make(this, "glovesEmpty", "cleaningscene/luna/gloves big_1.png", {0.15f * W, 101}, 1);
+  glovesEmpty = game::addSprite(this, "glovesEmpty", "cleaningscene/luna/gloves big_1.png", {0.15f * W, 101}, 1);
   glovesEmpty->setVisible(false);
   const Size gs = glovesEmpty->getContentSize();
-  glovesHolding = make(glovesEmpty, "glovesHolding", "cleaningscene/luna/gloves big_2.png", {gs.width / 2, gs.height / 2}, 1);
+  glovesHolding = game::addSprite(glovesEmpty, "glovesHolding", "cleaningscene/luna/gloves big_2.png", {gs.width / 2, gs.height / 2}, 1);
   glovesHolding->setVisible(false);
-  heldCandy = make(glovesHolding, "heldCandy", candyFile(1), kHeldCandyAt, -1);
+  heldCandy = game::addSprite(glovesHolding, "heldCandy", candyFile(1), kHeldCandyAt, -1);
   heldCandy->setTag(1);
 
-  candyTray = make(this, "candyTray", "cleaningscene/tray.png", {kCandyTrayOutX, 0.374394f * H}, 0);
+  candyTray = game::addSprite(this, "candyTray", "cleaningscene/tray.png", {kCandyTrayOutX, 0.374394f * H}, 0);
   const Size ts = candyTray->getContentSize();
-  trayCandy = make(candyTray, "trayCandy", candyFile(1), {0.75f * ts.width, 0.5f * ts.height}, 0);
+  trayCandy = game::addSprite(candyTray, "trayCandy", candyFile(1), {0.75f * ts.width, 0.5f * ts.height}, 0);
   trayCandy->setVisible(false);
 
   // Scissors with the point they cut at.
@@ -169,16 +158,16 @@ void CleaningScene::buildTools() {
   scissors->setPosition(kScissorsPickedAt);
   scissors->setVisible(false);
   addChild(scissors, 0);
-  bladeTip = make(scissors, "bladeTip", "cleaningscene/luna/hair piece_luna.png", kBladeTipAt, 1);
+  bladeTip = game::addSprite(scissors, "bladeTip", "cleaningscene/luna/hair piece_luna.png", kBladeTipAt, 1);
   bladeTip->setVisible(false);
 
   // Tissue box: full while the tissue is in it, empty while it is in the hand.
   tissueHome = {0.861617f * W, 0.091726f * H};
   tissueBox.build(this, {.name = "tissueBoxFull", .file = "cleaningscene/tissue box_filled.png", .start = {W + tissueHome.x, tissueHome.y},
                          .home = tissueHome, .z = 0, .tickName = "tissueTick", .tickAt = {.xOfPanelWidth = 0.8f, .yOfTickHeight = 1}});
-  tissueBoxEmpty = make(this, "tissueBoxEmpty", "cleaningscene/tissue box_empty.png", tissueHome, 0);
+  tissueBoxEmpty = game::addSprite(this, "tissueBoxEmpty", "cleaningscene/tissue box_empty.png", tissueHome, 0);
   tissueBoxEmpty->setVisible(false);
-  tissue = make(this, "tissue", "cleaningscene/tissue paper_picked.png", tissueHome, 1);
+  tissue = game::addSprite(this, "tissue", "cleaningscene/tissue paper_picked.png", tissueHome, 1);
   tissue->setVisible(false);
 }
 
@@ -231,7 +220,7 @@ void CleaningScene::takeCandy() {
     trayCandy->setVisible(false);
     const int number = candy->getTag();
     heldCandy->removeFromParent();
-    heldCandy = make(glovesHolding, "heldCandy", candyFile(number), kHeldCandyAt, -1);
+    heldCandy = game::addSprite(glovesHolding, "heldCandy", candyFile(number), kHeldCandyAt, -1);
     heldCandy->setTag(number);
     candyTray->stopAllActions();
     candyTray->runAction(MoveTo::create(0.5f, {kCandyTrayInX, candyTray->getPositionY()}));
@@ -246,7 +235,7 @@ void CleaningScene::dropCandy() {
   glovesEmpty->setOpacity(255);
   const Size ts = candyTray->getContentSize();
   trayCandy->removeFromParent();
-  trayCandy = make(candyTray, "trayCandy", candyFile(heldCandy->getTag()), {0.75f * ts.width, 0.5f * ts.height}, 0);
+  trayCandy = game::addSprite(candyTray, "trayCandy", candyFile(heldCandy->getTag()), {0.75f * ts.width, 0.5f * ts.height}, 0);
   candyTray->stopAllActions();
   candyTray->runAction(MoveTo::create(0.5f, {kCandyTrayOutX, candyTray->getPositionY()}));
   AudioEngine::getInstance().playEffect(kCandySound);

@@ -1,21 +1,12 @@
 #include "game/stages/kit/PatientFigure.h"
 
 #include "engine/actions/Actions.h"
+#include "game/shell/Nodes.h"
 #include "game/stages/kit/FrameAnimation.h"
 
 namespace kit {
 
 using namespace engine;
-
-namespace {
-Sprite* part(Node* parent, const std::string& name, const std::string& file, Vec2 at, int z) {
-  Sprite* s = Sprite::create(file);
-  s->setName(name);
-  s->setPosition(at);
-  parent->addChild(s, z);
-  return s;
-}
-}  // namespace
 
 std::string PatientFigure::fileFor(const std::string& pattern, int character) {
   return FrameAnimation::frameName(pattern, character, character);
@@ -35,7 +26,7 @@ void PatientFigure::build(Node* parent, const FigureLayout& layout, int characte
 }
 
 Sprite* PatientFigure::buildBody(Node* parent, const FigureLayout& layout, int character) {
-  body = part(parent, "body", fileFor(layout.bodyFile, character), layout.bodyAt, layout.bodyZ);
+  body = game::addSprite(parent, "body", fileFor(layout.bodyFile, character), layout.bodyAt, layout.bodyZ);
   body->setAnchorPoint(layout.bodyAnchor);
   body->setScale(layout.bodyScale);
   body->setOpacity(255);
@@ -44,16 +35,16 @@ Sprite* PatientFigure::buildBody(Node* parent, const FigureLayout& layout, int c
 
 void PatientFigure::buildFace(Node* holder, const FigureLayout& layout, int character) {
   const std::string white = layout.eyeWhiteFile.empty() ? eyeWhiteFor(character) : layout.eyeWhiteFile;
-  eyeWhite = part(holder, "eyeWhite", fileFor(white, character), layout.eyeWhiteAt, -2);
+  eyeWhite = game::addSprite(holder, "eyeWhite", fileFor(white, character), layout.eyeWhiteAt, -2);
   eyeWhite->setScale(layout.eyeWhiteScale.x, layout.eyeWhiteScale.y);
-  pupilAnchor = part(holder, "pupilAnchor", fileFor(layout.eyesFile, character), layout.eyesAt, -1);
-  pupils = part(pupilAnchor, "pupils", fileFor(layout.pupilsFile, character), {0, 0}, 0);
-  closedEyes = part(holder, "closedEyes", fileFor(layout.closedEyesFile, character), layout.closedEyesAt, 0);
+  pupilAnchor = game::addSprite(holder, "pupilAnchor", fileFor(layout.eyesFile, character), layout.eyesAt, -1);
+  pupils = game::addSprite(pupilAnchor, "pupils", fileFor(layout.pupilsFile, character), {0, 0}, 0);
+  closedEyes = game::addSprite(holder, "closedEyes", fileFor(layout.closedEyesFile, character), layout.closedEyesAt, 0);
   closedEyes->setOpacity(0);
   closedEyes->setScale(layout.closedEyesScale);
-  lipsNormal = part(holder, "lipsNormal", fileFor(layout.lipsNormalFile, character), layout.lipsNormalAt,
+  lipsNormal = game::addSprite(holder, "lipsNormal", fileFor(layout.lipsNormalFile, character), layout.lipsNormalAt,
                     layout.lipsNormalZ);
-  lipsHappy = part(holder, "lipsHappy", fileFor(layout.lipsHappyFile, character), layout.lipsHappyAt,
+  lipsHappy = game::addSprite(holder, "lipsHappy", fileFor(layout.lipsHappyFile, character), layout.lipsHappyAt,
                    layout.lipsHappyZ);
   lipsHappy->setVisible(false);
 }

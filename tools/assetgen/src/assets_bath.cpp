@@ -87,9 +87,9 @@ void registerBath(Registry& r) {
         p.polyPath({{35, 56}, {66, 24}, {48, 24}, {48, 4}, {22, 4}, {22, 24}, {4, 24}});
         p.fillOutline(pal::orange, 4);
     });
-    r.png("BathScene/hand.png", 80, 92, [](Pic& p) { handPointer(p, 40, 56, 74, 0); });
+    r.png("BathScene/hand.png", 80, 92, [](Pic& p) { handPointer(p, 0); });
     // The drag hint is anchored at its top-left corner: the fingertip is there.
-    r.png("BathScene/toyhand.png", 84, 96, [](Pic& p) { handPointer(p, 46, 44, 76, 30); });
+    r.png("BathScene/toyhand.png", 84, 96, [](Pic& p) { handPointer(p, 30); });
     r.png("BathScene/tray.png", 640, 230, [](Pic& p) {
         // the table the tools stand on (its bottom edge is the screen's)
         p.roundRect(-10, -20, 660, 210, 30, hex("#ffd7a8"), 5);

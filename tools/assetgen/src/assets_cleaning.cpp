@@ -153,7 +153,9 @@ std::vector<PlistValue> burstParticle(double lifespan, double speed, double size
 void registerCleaning(Registry& r) {
     r.jpg("cleaningscene/bg.jpg", 640, 960, clinicRoom);
     r.jpg("cleaningscene/smalldog/bg.jpg", 640, 960, garden);
-    r.png("cleaningscene/arrow_icon.png", 56, 64, [](Pic& p) { hintArrow(p, 28, 32, 60); });
+    // The scenes centre this arrow on its target, so it is drawn in the upper half only, its tip 18 points
+    // above the centre: it points down at the target and leaves the target itself in view.
+    r.png("cleaningscene/arrow_icon.png", 56, 144, [](Pic& p) { hintArrow(p, 28, 72 + 18 + 0.45 * 56, 56); });
     r.png("carescene/arrow_icon.png", 56, 64, [](Pic& p) { hintArrow(p, 28, 32, 60, pal::orange); });
     r.png("cleaningscene/bar/1.png", 46, 260, barFrame);
     r.png("cleaningscene/bar/2.png", 30, 223, barFill);
@@ -227,8 +229,8 @@ void registerCleaning(Registry& r) {
     // The shaver's blade sits 25 left of and 75 above the finger.
     r.png("cleaningscene/pugdog/shaver.png", 90, 180, [](Pic& p) { drawTool(p, Tool::Shaver, {45, 84}, 160, 18); });
     r.png("cleaningscene/turtle/hammer.png", 110, 150, [](Pic& p) { drawTool(p, Tool::Hammer, {55, 80}, 140); });
-    r.png("cleaningscene/turtle/hand.png", 80, 92, [](Pic& p) { handPointer(p, 40, 56, 74, 0); });
-    r.png("cleaningscene/hand_for cream.png", 80, 92, [](Pic& p) { handPointer(p, 40, 56, 74, 10); });
+    r.png("cleaningscene/turtle/hand.png", 80, 92, [](Pic& p) { handPointer(p, 0); });
+    r.png("cleaningscene/hand_for cream.png", 80, 92, [](Pic& p) { handPointer(p, 10); });
 
     // Pests.
     r.sheet("cleaningscene/beesheet.plist", {frame("beef1.png", 90, 80, [](Pic& p) { drawBug(p, Bug::Bee, {48, 36}, 80, 0); }),

@@ -254,7 +254,7 @@ void registerFrontEnd(Registry& r) {
         p.roundRect(3, 3, 104, 34, 17, hex("#5b3a8a"), 3);
         starShape(p, 88, 20, 14);
     });
-    r.png("selectionscene/hand.png", 72, 84, [](Pic& p) { handPointer(p, 40, 50, 70, 25); });
+    r.png("selectionscene/hand.png", 72, 84, [](Pic& p) { handPointer(p, 25); });
     r.png("selectionscene/freegift.png", 104, 104, [](Pic& p) {
         icon(p, Icon::Gift, 52, 58, 88);
         p.roundRect(14, 4, 76, 28, 12, pal::green, 3);
@@ -306,8 +306,9 @@ void registerFrontEnd(Registry& r) {
                 p.newPath(); cairo_arc_negative(p.cr(), 260, 470, 18, -0.3, M_PI + 0.3);
                 p.stroke(pal::ink, 5);
             }
-            label(p, "Play games or watch", 260, 360, 30, 440, pal::white, pal::deepSky);
-            label(p, "a video to win stars!", 260, 322, 30, 440, pal::white, pal::deepSky);
+            // Kept clear of the stars above and of the play-games button (its top edge is at y 311).
+            label(p, "Play games or watch", 260, 366, 28, 440, pal::white, pal::deepSky);
+            label(p, "a video to win stars!", 260, 334, 28, 440, pal::white, pal::deepSky);
         };
     };
     r.png("selectionscene/earnmorestars/bg.png", 520, 680, earnBg("Earn more stars!", false));

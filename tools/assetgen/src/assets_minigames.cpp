@@ -156,6 +156,9 @@ void birdFrame(Pic& p, int f) {
     Rgba b = hex("#4d8df6");
     p.save();
     p.translate(55, 44);
+    // The shapes below are laid out beak-left; the frames must face right, since the game mirrors them
+    // only for a flight to the left.
+    p.scale(-1, 1);
     p.polyPath({{30, 2}, {50, 10}, {46, -10}});
     p.fillOutline(b, 3);
     p.ellipse(0, 0, 34, 22, b, 4);

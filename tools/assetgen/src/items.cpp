@@ -49,15 +49,32 @@ void glove(Pic& p, double s, bool holding) {
     Rgba g = hex("#7fd3ff");
     // cuff
     p.roundRect(-26 * s, -52 * s, 52 * s, 22 * s, 8 * s, lighter(g, 0.4), 3);
-    p.blobPath({{-28 * s, -32 * s}, {-34 * s, 10 * s}, {-20 * s, 38 * s}, {22 * s, 40 * s}, {32 * s, 6 * s}, {26 * s, -32 * s}});
-    o(p, g);
     if (holding) {
-        // fingers closed into a pinch on the left
-        p.blobPath({{-34 * s, 10 * s}, {-52 * s, 18 * s}, {-56 * s, 4 * s}, {-36 * s, -6 * s}});
+        // The carried sweet is drawn behind this picture, centred about 50 s left of and 6 s above the
+        // origin: the fingers curl over it and the thumb under it, leaving it in view between them.
+        auto digit = [&](std::vector<Vec> pts, double width) {
+            p.newPath();
+            p.moveTo(pts[0].x * s, pts[0].y * s);
+            p.curveTo(pts[1].x * s, pts[1].y * s, pts[2].x * s, pts[2].y * s, pts[3].x * s, pts[3].y * s);
+            p.stroke(darker(g, 0.38), (width + 7) * s, true);
+            p.stroke(g, width * s);
+        };
+        digit({{-8, 34}, {-36, 50}, {-58, 47}, {-61, 30}}, 17);   // fingers over the top
+        digit({{-8, -18}, {-34, -33}, {-54, -27}, {-56, -12}}, 15);  // thumb underneath
+        p.blobPath({{-22 * s, -32 * s}, {-28 * s, 6 * s}, {-16 * s, 38 * s}, {22 * s, 40 * s}, {32 * s, 6 * s}, {26 * s, -32 * s}});
         o(p, g);
-        p.blobPath({{-20 * s, 34 * s}, {-46 * s, 32 * s}, {-50 * s, 20 * s}, {-28 * s, 20 * s}});
-        o(p, g);
+        // knuckle creases where the fingers bend over the sweet
+        p.newPath();
+        p.moveTo(-30 * s, 52 * s);
+        p.curveTo(-33 * s, 47 * s, -33 * s, 43 * s, -31 * s, 38 * s);
+        p.stroke(darker(g, 0.3), 2.5);
+        p.newPath();
+        p.moveTo(-46 * s, 51 * s);
+        p.curveTo(-50 * s, 46 * s, -50 * s, 42 * s, -48 * s, 37 * s);
+        p.stroke(darker(g, 0.3), 2.5);
     } else {
+        p.blobPath({{-28 * s, -32 * s}, {-34 * s, 10 * s}, {-20 * s, 38 * s}, {22 * s, 40 * s}, {32 * s, 6 * s}, {26 * s, -32 * s}});
+        o(p, g);
         for (int k = 0; k < 4; ++k) {
             double x = -22 * s + k * 14 * s;
             p.roundRectPath(x - 6 * s, 30 * s, 12 * s, 30 * s - std::abs(k - 1.5) * 4 * s, 6 * s);

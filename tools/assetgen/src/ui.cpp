@@ -235,18 +235,60 @@ void tickMark(Pic& p, double cx, double cy, double r) {
     p.stroke(pal::white, r * 0.26);
 }
 
-void handPointer(Pic& p, double cx, double cy, double s, double rotDeg) {
+namespace {
+
+// The pointing hand in units of its size, pivot at the knuckle of the index finger, finger up.
+void drawHand(Pic& p, double s) {
     Rgba skin = hex("#ffd9b8");
+    Rgba line = withAlpha(darker(skin, 0.45), 1);
+    Rgba crease = withAlpha(darker(skin, 0.3), 1);
+    double w = std::max(2.0, s * 0.04);
+    // sleeve cuff
+    p.roundRect(-s * 0.27, -s * 0.72, s * 0.54, s * 0.2, s * 0.06, pal::blue, w);
+    // back of the fist
+    p.roundRectPath(-s * 0.25, -s * 0.55, s * 0.52, s * 0.56, s * 0.17);
+    p.fillOutlineWith(skin, line, w);
+    // index finger, standing on the left of the fist, with its nail at the tip
+    p.roundRectPath(-s * 0.23, -s * 0.12, s * 0.19, s * 0.62, s * 0.095);
+    p.fillOutlineWith(skin, line, w);
+    p.ellipse(-s * 0.135, s * 0.4, s * 0.055, s * 0.065, lighter(skin, 0.65), 0);
+    p.line(-s * 0.19, s * 0.15, -s * 0.08, s * 0.15, crease, w * 0.7);
+    // three curled fingers, knuckle rows stacked to the right of the index finger
+    const double rows[3][3] = {{0.05, 0.30, 0.14}, {-0.09, 0.30, 0.14}, {-0.23, 0.27, 0.13}};
+    for (const auto& r : rows) {
+        p.roundRectPath(-s * 0.06, s * (r[0] - r[2] / 2), s * (r[1] + 0.06), s * r[2], s * r[2] / 2);
+        p.fillOutlineWith(skin, line, w);
+    }
+    // thumb folded across the front of the curled fingers
     p.save();
-    p.translate(cx, cy);
+    p.translate(-s * 0.08, -s * 0.34);
+    p.rotateDeg(12);
+    p.roundRectPath(-s * 0.2, -s * 0.075, s * 0.36, s * 0.15, s * 0.075);
+    p.fillOutlineWith(skin, line, w);
+    p.ellipse(s * 0.1, 0, s * 0.04, s * 0.045, lighter(skin, 0.65), 0);
+    p.restore();
+}
+
+}  // namespace
+
+void handPointer(Pic& p, double rotDeg) {
+    // The outline of the drawing above (unit size), used to fit the turned hand into the picture.
+    const Vec outline[] = {{-0.27, -0.72}, {0.27, -0.72}, {0.27, -0.52}, {-0.27, -0.52}, {0.27, 0.01},
+                           {-0.25, 0.01},  {-0.23, 0.4}, {-0.04, 0.4},  {-0.135, 0.5}, {0.30, 0.12},
+                           {0.30, -0.16},  {0.27, -0.3}, {-0.29, -0.41}, {-0.26, -0.26}};
+    double a = rotDeg * M_PI / 180.0, c = std::cos(a), sn = std::sin(a);
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (Vec v : outline) {
+        double x = v.x * c - v.y * sn, y = v.x * sn + v.y * c;
+        x0 = std::min(x0, x); x1 = std::max(x1, x);
+        y0 = std::min(y0, y); y1 = std::max(y1, y);
+    }
+    const double margin = 3;
+    double s = std::min((p.w() - 2 * margin) / (x1 - x0), (p.h() - 2 * margin) / (y1 - y0));
+    p.save();
+    p.translate(p.w() / 2.0 - s * (x0 + x1) / 2, p.h() / 2.0 - s * (y0 + y1) / 2);
     p.rotateDeg(rotDeg);
-    // finger pointing up, fist below
-    p.roundRectPath(-s * 0.12, -s * 0.05, s * 0.24, s * 0.55, s * 0.12);
-    p.fillOutline(skin, 3, 0.45);
-    p.blobPath({{-s * 0.28, -s * 0.1}, {-s * 0.1, 0.0}, {s * 0.22, 0.0}, {s * 0.34, -s * 0.2}, {s * 0.3, -s * 0.45}, {-s * 0.05, -s * 0.52}, {-s * 0.3, -s * 0.35}});
-    p.fillOutline(skin, 3, 0.45);
-    p.ellipse(0, s * 0.43, s * 0.07, s * 0.05, lighter(skin, 0.6), 0);
-    p.roundRect(-s * 0.28, -s * 0.72, s * 0.56, s * 0.24, 6, pal::blue, 3);
+    drawHand(p, s);
     p.restore();
 }
 

@@ -54,7 +54,9 @@ void dialogPanel(Pic& p, Rgba border, const std::string& title, double titleY);
 
 void starShape(Pic& p, double cx, double cy, double r, Rgba c = pal::sun, double outline = 3);
 void tickMark(Pic& p, double cx, double cy, double r);
-void handPointer(Pic& p, double cx, double cy, double s, double rotDeg = 0);
+// A hand pointing its index finger up, turned counter-clockwise by rotDeg and fitted into the picture
+// (the fingertip ends up near the picture's edge in the pointing direction).
+void handPointer(Pic& p, double rotDeg = 0);
 void hintArrow(Pic& p, double cx, double cy, double s, Rgba c = pal::coral);
 void sparkles(Pic& p, Rng& rng, int count, double x, double y, double w, double h, Rgba c = pal::white);
 
