@@ -633,12 +633,6 @@ SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i
           _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0))};
 }
 
-template <Op kOp>
-SNUGGLO_AVX2 inline void store8(uint32_t* d, int left, __m256i x, __m256i y, BlendFunc blend) {
-  if (left >= 8) blend8<kOp>(d, x, y, blend);
-  else blendPartial<kOp>(d, left, x, y, blend);
-}
-
 // Blends n samples (packed bytes, in the pixel order of a row) into d. Eight at a time; the tests for
 // all-opaque and all-clear samples look at the packed bytes, before any widening.
 template <Op kOp>
@@ -768,8 +762,8 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   }
 }
 
-// Whole rows, eight pixels per step, clamping at the edges in the vector registers (so the border
-// pixels need no separate pass) and finishing a short last step through a small buffer.
+// Rotated and sheared quads, eight pixels per step, clamping at the edges in the vector registers (so
+// the border pixels need no separate pass); a short last step goes through a masked load and store.
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i tm = _mm256_broadcastsi128_si256(sse2::tintVector(q));
@@ -878,7 +872,10 @@ using SolidQuadFn = void (*)(const Quad&, uint32_t, BlendFunc);
 
 bool cpuHasAvx2() {
 #if defined(SNUGGLO_HAVE_AVX2)
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    __builtin_cpu_init();  // this may run among the static constructors, before the library's own
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   return has;
 #else
   return false;

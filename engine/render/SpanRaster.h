@@ -1,6 +1,7 @@
 #pragma once
-// Our own quad rasteriser for rotated and sheared draws. pixman's general affine path samples the whole
-// bounding box of a transformed image; this visits only the pixels whose centres fall inside the quad,
+// Our own quad rasteriser, for the draws pixman does slowly or not at all: rotated and sheared quads
+// (pixman's general affine path samples the whole bounding box of a transformed image), tinted ones and
+// blend pairs without a pixman operator. It visits only the pixels whose centres fall inside the quad,
 // inverse-maps each one to texel space, samples bilinearly (edges clamped to the source rectangle, so
 // sprite-sheet neighbours never bleed in), tints and blends. Pixels are premultiplied a8r8g8b8.
 #include <cstdint>
