@@ -36,6 +36,7 @@ class LayerColor : public Layer {
  public:
   static LayerColor* create(Color4B color);
   static LayerColor* create(Color4B color, float width, float height);
+  using Layer::init;
   bool init(Color4B color, float width, float height);
   const char* typeName() const override { return "LayerColor"; }
   void draw(Renderer& renderer, const Affine& nodeToWorld) override;

@@ -237,35 +237,37 @@ void tickMark(Pic& p, double cx, double cy, double r) {
 
 namespace {
 
-// The pointing hand in units of its size, pivot at the knuckle of the index finger, finger up.
+// The pointing hand in units of its size, seen from the back, pivot at the knuckle of the index finger,
+// finger up. The other fingers are folded down into the fist (their backs show as short bars beside the
+// index finger) and the thumb lies along the fist's side: nothing else sticks up, so it never reads as
+// a thumbs-up.
 void drawHand(Pic& p, double s) {
     Rgba skin = hex("#ffd9b8");
     Rgba line = withAlpha(darker(skin, 0.45), 1);
     Rgba crease = withAlpha(darker(skin, 0.3), 1);
     double w = std::max(2.0, s * 0.04);
     // sleeve cuff
-    p.roundRect(-s * 0.27, -s * 0.72, s * 0.54, s * 0.2, s * 0.06, pal::blue, w);
+    p.roundRect(-s * 0.26, -s * 0.72, s * 0.52, s * 0.2, s * 0.06, pal::blue, w);
     // back of the fist
-    p.roundRectPath(-s * 0.25, -s * 0.55, s * 0.52, s * 0.56, s * 0.17);
+    p.roundRectPath(-s * 0.24, -s * 0.56, s * 0.5, s * 0.56, s * 0.16);
     p.fillOutlineWith(skin, line, w);
-    // index finger, standing on the left of the fist, with its nail at the tip
-    p.roundRectPath(-s * 0.23, -s * 0.12, s * 0.19, s * 0.62, s * 0.095);
-    p.fillOutlineWith(skin, line, w);
-    p.ellipse(-s * 0.135, s * 0.4, s * 0.055, s * 0.065, lighter(skin, 0.65), 0);
-    p.line(-s * 0.19, s * 0.15, -s * 0.08, s * 0.15, crease, w * 0.7);
-    // three curled fingers, knuckle rows stacked to the right of the index finger
-    const double rows[3][3] = {{0.05, 0.30, 0.14}, {-0.09, 0.30, 0.14}, {-0.23, 0.27, 0.13}};
-    for (const auto& r : rows) {
-        p.roundRectPath(-s * 0.06, s * (r[0] - r[2] / 2), s * (r[1] + 0.06), s * r[2], s * r[2] / 2);
+    // middle, ring and little finger folded down, side by side at the top of the fist
+    const double folded[3][2] = {{-0.03, 0.07}, {0.065, 0.06}, {0.16, 0.035}};
+    for (const auto& f : folded) {
+        p.roundRectPath(s * f[0], -s * 0.2, s * 0.095, s * (0.2 + f[1]), s * 0.0475);
         p.fillOutlineWith(skin, line, w);
     }
-    // thumb folded across the front of the curled fingers
-    p.save();
-    p.translate(-s * 0.08, -s * 0.34);
-    p.rotateDeg(12);
-    p.roundRectPath(-s * 0.2, -s * 0.075, s * 0.36, s * 0.15, s * 0.075);
+    // index finger, straight up on the left, with its nail at the tip
+    p.roundRectPath(-s * 0.23, -s * 0.14, s * 0.19, s * 0.64, s * 0.095);
     p.fillOutlineWith(skin, line, w);
-    p.ellipse(s * 0.1, 0, s * 0.04, s * 0.045, lighter(skin, 0.65), 0);
+    p.ellipse(-s * 0.135, s * 0.39, s * 0.06, s * 0.075, lighter(skin, 0.65), 0);
+    p.line(-s * 0.19, s * 0.14, -s * 0.08, s * 0.14, crease, w * 0.7);
+    // thumb along the left side, bent in towards the palm
+    p.save();
+    p.translate(-s * 0.2, -s * 0.3);
+    p.rotateDeg(-25);
+    p.roundRectPath(-s * 0.07, -s * 0.15, s * 0.14, s * 0.3, s * 0.07);
+    p.fillOutlineWith(skin, line, w);
     p.restore();
 }
 
@@ -273,9 +275,9 @@ void drawHand(Pic& p, double s) {
 
 void handPointer(Pic& p, double rotDeg) {
     // The outline of the drawing above (unit size), used to fit the turned hand into the picture.
-    const Vec outline[] = {{-0.27, -0.72}, {0.27, -0.72}, {0.27, -0.52}, {-0.27, -0.52}, {0.27, 0.01},
-                           {-0.25, 0.01},  {-0.23, 0.4}, {-0.04, 0.4},  {-0.135, 0.5}, {0.30, 0.12},
-                           {0.30, -0.16},  {0.27, -0.3}, {-0.29, -0.41}, {-0.26, -0.26}};
+    const Vec outline[] = {{-0.26, -0.72}, {0.26, -0.72}, {0.26, -0.52}, {-0.26, -0.52}, {0.26, 0.0},
+                           {-0.24, 0.0},   {-0.23, 0.4},  {-0.04, 0.4},  {-0.135, 0.5}, {0.255, 0.035},
+                           {-0.3, -0.4},   {-0.27, -0.16}, {-0.1, -0.2}};
     double a = rotDeg * M_PI / 180.0, c = std::cos(a), sn = std::sin(a);
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (Vec v : outline) {
