@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "engine/render/Renderer.h"
-#include "engine/scene/Transition.h"
-#include "game/frontend/SelectionScene.h"
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/stages/cleaning/CleaningScene.h"
 #include "game/stages/kit/HitTest.h"
@@ -18,12 +15,6 @@ namespace {
 
 class TrixieCleaning : public GameFixture {
  protected:
-  void TearDown() override {
-    SelectionScene::characterseleted = 1;
-    StoryDialogueScene::SCENETAG = 1;
-    GameFixture::TearDown();
-  }
-
   CleaningScene* openStage() {
     open("CleaningScene");
     return stage();
@@ -87,16 +78,6 @@ class TrixieCleaning : public GameFixture {
     for (const char* s : {"paintSpots.1", "paintSpots.2", "paintSpots.3"}) rub(s, 85);
     release({320, 480});
   }
-};
-
-// Remembers the colours of the full-screen fills a frame draws (the fade's colour sheet).
-class FillRecorder : public Renderer {
- public:
-  void drawTexture(const Texture2D*, const Rect&, const Affine&, Color4B, BlendFunc, bool, bool) override {}
-  void fillRect(const Rect&, const Affine&, Color4B color, BlendFunc) override { fills.push_back(color); }
-  void pushScissor(const Rect&) override {}
-  void popScissor() override {}
-  std::vector<Color4B> fills;
 };
 
 TEST_F(TrixieCleaning, TheStoryHubOpensItForTrixiesFirstStage) {
@@ -392,24 +373,11 @@ TEST_F(TrixieCleaning, NextDoesNothingUntilFullyFadedInThenLeadsToTheBathCard) {
   EXPECT_TRUE(played("sounds/level complete.mp3"));
   wait(0.5);
   ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  tap(next);
-  frames(2);
-  EXPECT_EQ(screen(), "CleaningScene");
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 1);
-  EXPECT_FALSE(played("sounds/btnsound.mp3"));
+  expectNextIgnoredWhileFading(next, "CleaningScene");
 
   wait(0.6);
-  Node* button = node("nextButton");
-  ASSERT_EQ(button->getOpacity(), 255);
-  tap(next);
-  EXPECT_TRUE(played("sounds/btnsound.mp3"));
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 2);
-  EXPECT_EQ(button->getOpacity(), 255);
-  auto* t = dynamic_cast<TransitionScene*>(running());
-  ASSERT_NE(t, nullptr);
-  EXPECT_FLOAT_EQ(t->getDuration(), 1);
-  wait(0.3);
-  EXPECT_GT(t->getInScene()->getPositionX(), 0);  // from the right
+  ASSERT_NO_FATAL_FAILURE(tapShownNext(next, 2));
+  ASSERT_NO_FATAL_FAILURE(expectSlideInToStoryCard());
   wait(0.8);
   ASSERT_EQ(screen(), "StoryDialogueScene");
   EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/1/2.png");
@@ -422,17 +390,7 @@ TEST_F(TrixieCleaning, HomeGoesToTheMenuThroughAWhiteFadeWithoutASound) {
   tap(at("homeButton"));
   for (const auto& c : audio().calls()) EXPECT_NE(c.method, "stopAllEffects");
   EXPECT_FALSE(played("sounds/btnsound.mp3"));
-  auto* t = dynamic_cast<TransitionScene*>(running());
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(sceneClassName(t->getInScene()), "MenuScene");
-  wait(0.5);
-  FillRecorder r;
-  Director::getInstance()->drawScene(r);
-  ASSERT_FALSE(r.fills.empty());
-  EXPECT_EQ(r.fills.back(), (Color4B{255, 255, 255, r.fills.back().a}));
-  EXPECT_GT(r.fills.back().a, 200);
-  wait(0.6);
-  EXPECT_EQ(screen(), "MenuScene");
+  expectWhiteFadeToMenu();
 }
 
 TEST_F(TrixieCleaning, MoreAppsShowsTheInterstitialAndTheStageStays) {

@@ -369,43 +369,17 @@ class Fruits : public MiniGamePlay {
 TEST_F(Fruits, BuildsTheGameKitAndTheBasket) {
   start();
   const float barWidth = node("gameBar")->getContentSize().width;
-  struct Expect {
-    const char* name;
-    const char* texture;
-    Vec2 at;
-    int z;
-    float scale;
-    bool visible;
-  };
-  const Expect layout[] = {
+  ASSERT_NO_FATAL_FAILURE(expectLayout(fruitsKitLayout()));
+  ASSERT_NO_FATAL_FAILURE(expectLayout({
       {"background", "fruitsminigame/bg.png", {320, 480}, 0, 1, true},
       {"basketBack", "fruitsminigame/basket_back.png", {319.54395f, 199.92715f}, 0, 1, true},
       {"basketFront", "fruitsminigame/basket_front.png", {320, 200.69812f}, 3, 1, true},
       {"gameBar", "fruitsminigame/minigames_bar.png", {640 - 10 - barWidth / 2, 480}, 1, 0.9f, true},
-      {"winBackdrop", "selectionscene/characterunlock/black_bg.png", {320, 480}, 3, 1, false},
-      {"bannerBackdrop", "fruitsminigame/admob-banner_bg.jpg", {320, 960}, 3, 1, true},
-      {"closeButton", "selectionscene/characterunlock/close_btn.png", {588.5458f, 803.3404f}, 1, 1, true},
-      {"starCounter", "selectionscene/total stars_hud_bg.png", {321.69348f, 798}, 5, 0, true},
-      {"plusButton", "selectionscene/plus_btn.png", {153.74188f, 33.84955f}, 1, 1, false},
-      {"greatJobDialog", "fruitsminigame/great_job_diag.png", {320, 410}, 4, 0, true},
-      {"thanksButton", "fruitsminigame/thanks_btn.png", {0, 0}, 1, 1, true},  // placed below
-  };
-  for (const auto& e : layout) {
-    SCOPED_TRACE(e.name);
-    auto* s = dynamic_cast<Sprite*>(node(e.name));
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getTextureName(), e.texture);
-    if (std::string(e.name) == "thanksButton") {
-      const engine::Size d = node("greatJobDialog")->getContentSize();
-      EXPECT_EQ(s->getPosition(), Vec2(d.width / 2, d.height / 4));
-    } else {
-      EXPECT_NEAR(s->getPositionX(), e.at.x, 0.01);
-      EXPECT_NEAR(s->getPositionY(), e.at.y, 0.01);
-    }
-    EXPECT_EQ(s->getLocalZOrder(), e.z);
-    EXPECT_NEAR(s->getScale(), e.scale, 0.001);
-    EXPECT_EQ(s->isVisible(), e.visible);
-  }
+      {"thanksButton", "fruitsminigame/thanks_btn.png", kAnyPlace, 1, 1, true},
+  }));
+  // The thanks button sits in its dialog, half across and a quarter up.
+  const engine::Size dialog = node("greatJobDialog")->getContentSize();
+  EXPECT_EQ(node("thanksButton")->getPosition(), Vec2(dialog.width / 2, dialog.height / 4));
   EXPECT_FLOAT_EQ(node("gameBar")->getRotation(), 0);  // upright on the right edge
   auto* progress = dynamic_cast<engine::ProgressTimer*>(node("gameProgress"));
   ASSERT_NE(progress, nullptr);
@@ -428,14 +402,9 @@ TEST_F(Fruits, BuildsTheGameKitAndTheBasket) {
     EXPECT_FALSE(marker->isVisible());
   }
 
-  auto* burst = dynamic_cast<engine::ParticleExplosion*>(node("starBurst"));
+  auto* burst = dynamic_cast<engine::ParticleExplosion*>(idleStarBurst(15, 25));
   ASSERT_NE(burst, nullptr);
-  EXPECT_FALSE(burst->isActive());
-  EXPECT_EQ(burst->getPosition(), Vec2(320, 480));
-  EXPECT_EQ(burst->getLocalZOrder(), 3);
   EXPECT_EQ(burst->getTotalParticles(), 10);
-  EXPECT_FLOAT_EQ(burst->getStartSize(), 15);
-  EXPECT_FLOAT_EQ(burst->getEndSize(), 25);
   EXPECT_EQ(burst->getPosVar(), Vec2(50, 50));
   EXPECT_FLOAT_EQ(burst->getDuration(), 0.25f);
   EXPECT_FLOAT_EQ(burst->getLife(), 0);

@@ -67,44 +67,20 @@ class Hammer : public GameFixture {
 
 TEST_F(Hammer, BuildsTheGameKitAndNineHoles) {
   start();
-  struct Expect {
-    const char* name;
-    const char* texture;
-    Vec2 at;
-    int z;
-    float scale;
-    bool visible;
-  };
-  const Expect layout[] = {
+  ASSERT_NO_FATAL_FAILURE(expectLayout(fruitsKitLayout()));
+  std::vector<Placed> layout = {
       {"background", "hammerminigame/WhackPet_Bg.jpg", {320, 480}, 0, 1, true},
       {"gameBar", "fruitsminigame/minigames_bar.png", {320, 800}, 1, 0.9f, true},
-      {"bannerBackdrop", "fruitsminigame/admob-banner_bg.jpg", {320, 960}, 3, 1, true},
-      {"closeButton", "selectionscene/characterunlock/close_btn.png", {588.5458f, 803.3404f}, 1, 1, true},
-      {"winBackdrop", "selectionscene/characterunlock/black_bg.png", {320, 480}, 3, 1, false},
-      {"starCounter", "selectionscene/total stars_hud_bg.png", {321.69348f, 798}, 5, 0, true},
-      {"plusButton", "selectionscene/plus_btn.png", {153.74188f, 33.84955f}, 1, 1, false},
-      {"greatJobDialog", "fruitsminigame/great_job_diag.png", {320, 410}, 4, 0, true},
-      {"holes.1", "hammerminigame/tower_front.png", {532.0586f, 430.59595f}, 3, 1, true},
-      {"holes.2", "hammerminigame/tower_front.png", {320.43054f, 430.59595f}, 3, 1, true},
-      {"holes.3", "hammerminigame/tower_front.png", {107.78948f, 430.59595f}, 3, 1, true},
-      {"holes.4", "hammerminigame/tower_front.png", {532.15356f, 209.61272f}, 3, 1, true},
-      {"holes.5", "hammerminigame/tower_front.png", {320.43054f, 209.61272f}, 3, 1, true},
-      {"holes.6", "hammerminigame/tower_front.png", {107.78948f, 209.61272f}, 3, 1, true},
-      {"holes.7", "hammerminigame/tower_front.png", {532.0586f, -12.967155f}, 3, 1, true},
-      {"holes.8", "hammerminigame/tower_front.png", {320.43054f, -12.967155f}, 3, 1, true},
-      {"holes.9", "hammerminigame/tower_front.png", {107.78948f, -12.967155f}, 3, 1, true},
   };
-  for (const auto& e : layout) {
-    SCOPED_TRACE(e.name);
-    auto* s = dynamic_cast<Sprite*>(node(e.name));
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getTextureName(), e.texture);
-    EXPECT_NEAR(s->getPositionX(), e.at.x, 0.01);
-    EXPECT_NEAR(s->getPositionY(), e.at.y, 0.01);
-    EXPECT_EQ(s->getLocalZOrder(), e.z);
-    EXPECT_NEAR(s->getScale(), e.scale, 0.001);
-    EXPECT_EQ(s->isVisible(), e.visible);
-  }
+  // The holes, right to left and top down; the middle row's right one sits a little further out.
+  const Vec2 holeAt[HammerMiniGame::kHoles] = {
+      {532.0586f, 430.59595f},  {320.43054f, 430.59595f},  {107.78948f, 430.59595f},
+      {532.15356f, 209.61272f}, {320.43054f, 209.61272f},  {107.78948f, 209.61272f},
+      {532.0586f, -12.967155f}, {320.43054f, -12.967155f}, {107.78948f, -12.967155f},
+  };
+  for (int n = 1; n <= HammerMiniGame::kHoles; ++n)
+    layout.push_back({"holes." + std::to_string(n), "hammerminigame/tower_front.png", holeAt[n - 1], 3, 1, true});
+  ASSERT_NO_FATAL_FAILURE(expectLayout(layout));
   EXPECT_FLOAT_EQ(node("gameBar")->getRotation(), 90);  // across the top
   auto* progress = dynamic_cast<engine::ProgressTimer*>(node("gameProgress"));
   ASSERT_NE(progress, nullptr);
@@ -121,13 +97,8 @@ TEST_F(Hammer, BuildsTheGameKitAndNineHoles) {
     EXPECT_EQ(back->getLocalZOrder(), -3);
   }
 
-  auto* burst = dynamic_cast<engine::ParticleSystem*>(node("starBurst"));
+  engine::ParticleSystem* burst = idleStarBurst(5, 25);
   ASSERT_NE(burst, nullptr);
-  EXPECT_FALSE(burst->isActive());
-  EXPECT_EQ(burst->getPosition(), Vec2(320, 480));
-  EXPECT_EQ(burst->getLocalZOrder(), 3);
-  EXPECT_FLOAT_EQ(burst->getStartSize(), 5);
-  EXPECT_FLOAT_EQ(burst->getEndSize(), 25);
   EXPECT_EQ(burst->getBlendFunc(), (engine::BlendFunc{engine::kBlendOne, engine::kBlendOneMinusSrcAlpha}));
   EXPECT_TRUE(game()->isRunning());
   EXPECT_TRUE(game()->isTouchEnabled());

@@ -88,10 +88,6 @@ class MenuSceneTest : public GameFixture {
       if (level >= engine::LogLevel::Warn) warnings.push_back(line);
     });
   }
-  void TearDown() override {
-    engine::setLogSink(nullptr);
-    GameFixture::TearDown();
-  }
   bool warned(const std::string& text) const {
     for (const auto& w : warnings)
       if (w.find(text) != std::string::npos) return true;
@@ -113,39 +109,21 @@ TEST_F(MenuSceneTest, BuildsTheLayoutAndSendsItsEvent) {
   open("MenuScene");
   EXPECT_TRUE(sent("MainMenuScreen"));
 
-  struct Expect {
-    const char* name;
-    float x, y;
-    int z;
-    float scale;
-    bool visible;
-  };
-  const Expect layout[] = {
-      {"background", 320, 480, 0, 1, true},
-      {"title", 0.503232f * 640, 0.787f * 960, 3, 0.9f, true},
-      {"soundOnButton", 69.15814f, 291.16846f, 3, 1, true},
-      {"soundOffButton", 69.15814f, 291.16846f, 3, 1, false},
-      {"rateButton", 69.15814f, 502.46622f, 3, 1, true},
-      {"miniGamesButton", 69.15814f, 398.10706f, 1, 1, true},
-      {"leftEyes", 186.97598f, 498.5685f, 0, 0.75f, true},
-      {"rightEyes", 447.63934f, 505.4624f, 0, 0.75f, true},
-      {"crossPromIcons.1", 71.82588f, 86.71784f, 1, 1, true},
-      {"crossPromIcons.2", 196.63474f, 85.70479f, 1, 1, true},
-      {"crossPromIcons.3", 321.3423f, 85.70479f, 1, 1, true},
-      {"crossPromIcons.4", 446.15115f, 85.70478f, 1, 1, true},
-      {"crossPromIcons.5", 569.94696f, 86.920456f, 1, 1, true},
-  };
-  for (const auto& e : layout) {
-    SCOPED_TRACE(e.name);
-    engine::Node* n = node(e.name);
-    ASSERT_NE(n, nullptr);
-    EXPECT_NEAR(n->getPositionX(), e.x, 0.01);
-    EXPECT_NEAR(n->getPositionY(), e.y, 0.01);
-    EXPECT_EQ(n->getLocalZOrder(), e.z);
-    EXPECT_NEAR(n->getScale(), e.scale, 0.01);
-    EXPECT_EQ(n->isVisible(), e.visible);
-  }
-  EXPECT_EQ(node("background")->getTag(), 1);
+  ASSERT_NO_FATAL_FAILURE(expectLayout({
+      {"background", nullptr, {320, 480}, 0, 1, true, 1},
+      {"title", nullptr, {0.503232f * 640, 0.787f * 960}, 3, 0.9f, true},
+      {"soundOnButton", nullptr, {69.15814f, 291.16846f}, 3, 1, true},
+      {"soundOffButton", nullptr, {69.15814f, 291.16846f}, 3, 1, false},
+      {"rateButton", nullptr, {69.15814f, 502.46622f}, 3, 1, true},
+      {"miniGamesButton", nullptr, {69.15814f, 398.10706f}, 1, 1, true},
+      {"leftEyes", nullptr, {186.97598f, 498.5685f}, 0, 0.75f, true},
+      {"rightEyes", nullptr, {447.63934f, 505.4624f}, 0, 0.75f, true},
+      {"crossPromIcons.1", nullptr, {71.82588f, 86.71784f}, 1, 1, true},
+      {"crossPromIcons.2", nullptr, {196.63474f, 85.70479f}, 1, 1, true},
+      {"crossPromIcons.3", nullptr, {321.3423f, 85.70479f}, 1, 1, true},
+      {"crossPromIcons.4", nullptr, {446.15115f, 85.70478f}, 1, 1, true},
+      {"crossPromIcons.5", nullptr, {569.94696f, 86.920456f}, 1, 1, true},
+  }));
 
   engine::Node* banner = node("bannerBackdrop");
   ASSERT_NE(banner, nullptr);

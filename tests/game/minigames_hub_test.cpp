@@ -23,15 +23,9 @@ class MinigamesHub : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    MinigamesDialogueScene::flagselection = false;
     engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
       if (level >= engine::LogLevel::Warn) warnings.push_back(line);
     });
-  }
-  void TearDown() override {
-    engine::setLogSink(nullptr);
-    MinigamesDialogueScene::flagselection = false;
-    GameFixture::TearDown();
   }
   // Opens the screen fresh, also when another one is running.
   void enter(const std::string& className) {
@@ -79,34 +73,16 @@ TEST_F(MinigamesHub, BuildsItsButtonsCounterAndVideoButton) {
   EXPECT_TRUE(hub()->isKeypadEnabled());
   EXPECT_TRUE(hub()->isTouchEnabled());
 
-  struct Expect {
-    const char* name;
-    const char* texture;
-    float x, y;
-    int z, tag;
-    bool visible;
-  };
-  const Expect layout[] = {
-      {"background", "minigamesdialogue/bg.jpg", 320, 480, 0, 0, true},
-      {"gameButtons.1", "minigamesdialogue/1.png", 169.26f, 566.1939f, 1, 1, true},
-      {"gameButtons.2", "minigamesdialogue/2.png", 470.7417f, 566.1939f, 1, 2, true},
-      {"gameButtons.3", "minigamesdialogue/3.png", 169.26f, 285, 1, 3, true},
-      {"gameButtons.4", "minigamesdialogue/4.png", 470.7417f, 285, 1, 4, true},
-      {"gameButtons.5", "minigamesdialogue/5.png", 591.744f, 818, 1, 5, true},
-      {"darkOverlay", "dressupscene/blackbg.png", 320, 480, 1, 0, false},
-      {"starCounter", "selectionscene/total stars_hud_bg.png", 321.69348f, 813, 5, 0, true},
-  };
-  for (const auto& e : layout) {
-    SCOPED_TRACE(e.name);
-    auto* s = dynamic_cast<engine::Sprite*>(node(e.name));
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getTextureName(), e.texture);
-    EXPECT_NEAR(s->getPositionX(), e.x, 0.01);
-    EXPECT_NEAR(s->getPositionY(), e.y, 0.01);
-    EXPECT_EQ(s->getLocalZOrder(), e.z);
-    EXPECT_EQ(s->getTag(), e.tag);
-    EXPECT_EQ(s->isVisible(), e.visible);
-  }
+  ASSERT_NO_FATAL_FAILURE(expectLayout({
+      {"background", "minigamesdialogue/bg.jpg", {320, 480}, 0, std::nullopt, true, 0},
+      {"gameButtons.1", "minigamesdialogue/1.png", {169.26f, 566.1939f}, 1, std::nullopt, true, 1},
+      {"gameButtons.2", "minigamesdialogue/2.png", {470.7417f, 566.1939f}, 1, std::nullopt, true, 2},
+      {"gameButtons.3", "minigamesdialogue/3.png", {169.26f, 285}, 1, std::nullopt, true, 3},
+      {"gameButtons.4", "minigamesdialogue/4.png", {470.7417f, 285}, 1, std::nullopt, true, 4},
+      {"gameButtons.5", "minigamesdialogue/5.png", {591.744f, 818}, 1, std::nullopt, true, 5},
+      {"darkOverlay", "dressupscene/blackbg.png", {320, 480}, 1, std::nullopt, false, 0},
+      {"starCounter", "selectionscene/total stars_hud_bg.png", {321.69348f, 813}, 5, std::nullopt, true, 0},
+  }));
   EXPECT_EQ(node("plusButton"), nullptr);  // the hub's counter has no plus button
   EXPECT_EQ(counterText(), "2");
 

@@ -85,35 +85,16 @@ class PopBalloons : public GameFixture {
 
 TEST_F(PopBalloons, BuildsTheGameKitAndItsOwnPieces) {
   start(0);
-  struct Expect {
-    const char* name;
-    const char* texture;
-    float x, y;
-    int z;
-    float scale;
-    bool visible;
-  };
-  const Expect layout[] = {
-      {"background", "popbaloonminigame/bg.jpg", 320, 480, 0, 1, true},
-      {"winBackdrop", "popbaloonminigame/blackbg.png", 320, 480, 3, 1, false},
-      {"gameBar", "popbaloonminigame/minigames_bar.png", 320, 800, 5, 0.9f, true},
-      {"bannerBackdrop", "popbaloonminigame/admob-banner_bg.jpg", 320, 960, 5, 1, true},
-      {"closeButton", "popbaloonminigame/close_btn.png", 588.5458f, 803.3404f, 5, 1, true},
-      {"starCounter", "popbaloonminigame/total stars_hud_bg.png", 321.69348f, 798, 5, 0, true},
-      {"plusButton", "popbaloonminigame/plus_btn.png", 153.74188f, 33.84955f, 1, 1, false},
-      {"greatJobDialog", "popbaloonminigame/great_job_diag.png", 320, 410, 4, 0, true},
-  };
-  for (const auto& e : layout) {
-    SCOPED_TRACE(e.name);
-    auto* s = dynamic_cast<engine::Sprite*>(node(e.name));
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getTextureName(), e.texture);
-    EXPECT_NEAR(s->getPositionX(), e.x, 0.01);
-    EXPECT_NEAR(s->getPositionY(), e.y, 0.01);
-    EXPECT_EQ(s->getLocalZOrder(), e.z);
-    EXPECT_NEAR(s->getScale(), e.scale, 0.001);
-    EXPECT_EQ(s->isVisible(), e.visible);
-  }
+  ASSERT_NO_FATAL_FAILURE(expectLayout({
+      {"background", "popbaloonminigame/bg.jpg", {320, 480}, 0, 1, true},
+      {"winBackdrop", "popbaloonminigame/blackbg.png", {320, 480}, 3, 1, false},
+      {"gameBar", "popbaloonminigame/minigames_bar.png", {320, 800}, 5, 0.9f, true},
+      {"bannerBackdrop", "popbaloonminigame/admob-banner_bg.jpg", {320, 960}, 5, 1, true},
+      {"closeButton", "popbaloonminigame/close_btn.png", {588.5458f, 803.3404f}, 5, 1, true},
+      {"starCounter", "popbaloonminigame/total stars_hud_bg.png", {321.69348f, 798}, 5, 0, true},
+      {"plusButton", "popbaloonminigame/plus_btn.png", {153.74188f, 33.84955f}, 1, 1, false},
+      {"greatJobDialog", "popbaloonminigame/great_job_diag.png", {320, 410}, 4, 0, true},
+  }));
   EXPECT_FLOAT_EQ(node("gameBar")->getRotation(), 90);
   EXPECT_EQ(node("bannerBackdrop")->getAnchorPoint(), Vec2(0.5f, 1));
   EXPECT_FLOAT_EQ(node("bannerBackdrop")->getScaleY(), 0.9f);
@@ -142,13 +123,8 @@ TEST_F(PopBalloons, BuildsTheGameKitAndItsOwnPieces) {
   EXPECT_EQ(thanks->getPosition(), Vec2(dialog->getContentSize().width / 2, dialog->getContentSize().height / 4));
   EXPECT_EQ(dynamic_cast<engine::Sprite*>(thanks)->getTextureName(), "popbaloonminigame/thanks_btn.png");
 
-  auto* burst = dynamic_cast<engine::ParticleSystem*>(node("starBurst"));
+  engine::ParticleSystem* burst = idleStarBurst(5, 15);
   ASSERT_NE(burst, nullptr);
-  EXPECT_FALSE(burst->isActive());
-  EXPECT_EQ(burst->getPosition(), Vec2(320, 480));
-  EXPECT_EQ(burst->getLocalZOrder(), 3);
-  EXPECT_FLOAT_EQ(burst->getStartSize(), 5);
-  EXPECT_FLOAT_EQ(burst->getEndSize(), 15);
   EXPECT_EQ(burst->getBlendFunc(), (engine::BlendFunc{engine::kBlendOne, engine::kBlendOneMinusSrcAlpha}));
 
   auto& frames = engine::SpriteFrameCache::getInstance();

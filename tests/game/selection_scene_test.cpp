@@ -24,15 +24,6 @@ namespace {
 
 class Selection : public GameFixture {
  protected:
-  void TearDown() override {
-    SelectionScene::characterseleted = 1;
-    SelectionScene::flagnextpatient = false;
-    StoryDialogueScene::SCENETAG = 1;
-    MinigamesDialogueScene::flagselection = false;
-    setLogSink(nullptr);
-    GameFixture::TearDown();
-  }
-
   void openSelection() {
     open("SelectionScene");
     layer = dynamic_cast<SelectionScene*>(running()->getChildren().front());
@@ -118,35 +109,27 @@ TEST_F(Selection, FirstStartShowsTwoStarsEveryPatientLockedAndTheFreeGift) {
 // dialogs with their buttons.
 TEST_F(Selection, LayoutAtEntry) {
   openSelection();
-  struct Place {
-    std::string name;
-    float x, y;
-    int z;
-    float scale;
-    bool visible;
-    int tag = 0;
-  };
-  std::vector<Place> places = {
-      {"background", 320, 480, 0, 1, true},
-      {"bannerBackdrop", 320, 960, 11, 1, true},
-      {"homeButton", 58.06691f, 798, 0, 1, true},
-      {"starCounter", 321.69348f, 798, 5, 1, true},
-      {"plusButton", 153.74188f, 33.84955f, 1, 1, true},
-      {"starCount", 99.16708f, 27.162292f, 0, 0.7f, true},
-      {"darkOverlay", 320, 480, 2, 1, false},
-      {"freeGift", 420.34354f, 141.58493f, 1, 1, true},
-      {"unlockDialog", 325.97705f, 569.352f, 5, 0, true},
-      {"earnDialog", 320, 417.19028f, 5, 0, true},
-      {"earnBackdrop", 320, 480, 3, 1, false},
-      {"earnMiniGamesButton", 260, 261.11725f, 1, 1, true},
-      {"earnVideoButton", 260, 125.50139f, 1, 1, true},
-      {"earnCloseButton", 491.73697f, 634.68335f, 1, 1, true},
-      {"rateDialog", 320, 480, 3, 0, true},
-      {"rateNowButton", 357.79575f, 111.22092f, 1, 1, true},
-      {"rateLaterButton", 151.23624f, 106.16272f, 1, 1, true},
-      {"rateEyelids", 265.085f, 386.73224f, 1, 1, true},
-      {"giftSparkle", 0, 0, 1, 1, true},
-      {"nowSparkle", 0, 0, 4, 1, false},
+  std::vector<Placed> places = {
+      {"background", nullptr, {320, 480}, 0, 1, true},
+      {"bannerBackdrop", nullptr, {320, 960}, 11, 1, true},
+      {"homeButton", nullptr, {58.06691f, 798}, 0, 1, true},
+      {"starCounter", nullptr, {321.69348f, 798}, 5, 1, true},
+      {"plusButton", nullptr, {153.74188f, 33.84955f}, 1, 1, true},
+      {"starCount", nullptr, {99.16708f, 27.162292f}, 0, 0.7f, true},
+      {"darkOverlay", nullptr, {320, 480}, 2, 1, false},
+      {"freeGift", nullptr, {420.34354f, 141.58493f}, 1, 1, true},
+      {"unlockDialog", nullptr, {325.97705f, 569.352f}, 5, 0, true},
+      {"earnDialog", nullptr, {320, 417.19028f}, 5, 0, true},
+      {"earnBackdrop", nullptr, {320, 480}, 3, 1, false},
+      {"earnMiniGamesButton", nullptr, {260, 261.11725f}, 1, 1, true},
+      {"earnVideoButton", nullptr, {260, 125.50139f}, 1, 1, true},
+      {"earnCloseButton", nullptr, {491.73697f, 634.68335f}, 1, 1, true},
+      {"rateDialog", nullptr, {320, 480}, 3, 0, true},
+      {"rateNowButton", nullptr, {357.79575f, 111.22092f}, 1, 1, true},
+      {"rateLaterButton", nullptr, {151.23624f, 106.16272f}, 1, 1, true},
+      {"rateEyelids", nullptr, {265.085f, 386.73224f}, 1, 1, true},
+      {"giftSparkle", nullptr, kAnyPlace, 1, 1, true},
+      {"nowSparkle", nullptr, kAnyPlace, 4, 1, false},
   };
   struct Grid {
     Vec2 at;
@@ -164,27 +147,13 @@ TEST_F(Selection, LayoutAtEntry) {
   };
   for (int n = 1; n <= 7; ++n) {
     const Grid& g = grid[n - 1];
-    places.push_back({patient(n), g.at.x, g.at.y, 1, g.scale, true, n});
-    places.push_back({patient(n) + ".badge", g.badge.x, g.badge.y, 1, 1, true, 1});
-    places.push_back({patient(n) + ".price", 52.26245f, 17.234314f, 1, 0.5f, true});
-    places.push_back({patient(n) + ".hand", g.hand.x, g.hand.y, 2, 1, false, 2});
-    places.push_back({patient(n) + ".eyes", g.eyes.x, g.eyes.y, 1, 1, n != 5});  // Sandy's never show
+    places.push_back({patient(n), nullptr, g.at, 1, g.scale, true, n});
+    places.push_back({patient(n) + ".badge", nullptr, g.badge, 1, 1, true, 1});
+    places.push_back({patient(n) + ".price", nullptr, {52.26245f, 17.234314f}, 1, 0.5f, true});
+    places.push_back({patient(n) + ".hand", nullptr, g.hand, 2, 1, false, 2});
+    places.push_back({patient(n) + ".eyes", nullptr, g.eyes, 1, 1, n != 5});  // Sandy's never show
   }
-  for (const Place& e : places) {
-    SCOPED_TRACE(e.name);
-    Node* n = node(e.name);
-    ASSERT_NE(n, nullptr);
-    if (e.x != 0 || e.y != 0) {
-      EXPECT_NEAR(n->getPositionX(), e.x, 0.01);
-      EXPECT_NEAR(n->getPositionY(), e.y, 0.01);
-    }
-    EXPECT_EQ(n->getLocalZOrder(), e.z);
-    EXPECT_NEAR(n->getScaleX(), e.scale, 0.01);
-    EXPECT_EQ(n->isVisible(), e.visible);
-    if (e.tag) {
-      EXPECT_EQ(n->getTag(), e.tag);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(expectLayout(places, 0.01));  // the hands pulse from the first frame
   EXPECT_NEAR(node("bannerBackdrop")->getScaleY(), 0.9, 1e-6);
   EXPECT_EQ(node("bannerBackdrop")->getAnchorPoint(), Vec2(0.5f, 1.0f));
   // Half the button's height plus 60 below the home button.
@@ -205,33 +174,16 @@ TEST_F(Selection, UnlockDialogLayout) {
     SCOPED_TRACE(p);
     openSelection();
     tap(patient(p));
-    struct Place {
-      const char* name;
-      float x, y;
-      int z;
-      float scale;
-    };
-    const Place places[] = {
-        {"unlockDialog", 320, 417.19028f, 4, 0.0f},
-        {"unlockBackdrop", 320, 480, 3, 1},
-        {"unlockPatient", 258.5851f, 473.79367f, 1, 1},
-        {"unlockPatientEyes", dialogEyes[p - 1].x, dialogEyes[p - 1].y, 1, 1},
-        {"unlockButton", 260.3434f, 275.61722f, 1, 1},
-        {"unlockPrice", 183.6676f, 45.790253f, 1, 1.25f},
-        {"unlockVideoButton", 260.14276f, 131.58414f, 1, 1},
-        {"unlockCloseButton", 491.73697f, 634.68335f, 1, 1},
-    };
-    for (const Place& e : places) {
-      SCOPED_TRACE(e.name);
-      Node* n = node(e.name);
-      ASSERT_NE(n, nullptr);
-      EXPECT_NEAR(n->getPositionX(), e.x, 0.01);
-      EXPECT_NEAR(n->getPositionY(), e.y, 0.01);
-      EXPECT_EQ(n->getLocalZOrder(), e.z);
-      if (std::string(e.name) != "unlockDialog") {
-        EXPECT_NEAR(n->getScaleX(), e.scale, 0.01);
-      }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectLayout({
+        {"unlockDialog", nullptr, {320, 417.19028f}, 4, std::nullopt},
+        {"unlockBackdrop", nullptr, {320, 480}, 3, 1},
+        {"unlockPatient", nullptr, {258.5851f, 473.79367f}, 1, 1},
+        {"unlockPatientEyes", nullptr, dialogEyes[p - 1], 1, 1},
+        {"unlockButton", nullptr, {260.3434f, 275.61722f}, 1, 1},
+        {"unlockPrice", nullptr, {183.6676f, 45.790253f}, 1, 1.25f},
+        {"unlockVideoButton", nullptr, {260.14276f, 131.58414f}, 1, 1},
+        {"unlockCloseButton", nullptr, {491.73697f, 634.68335f}, 1, 1},
+    }));
     EXPECT_LT(node("unlockDialog")->getScale(), 0.2f);  // popping in from nothing
     EXPECT_EQ(node("unlockPatientEyes")->getOpacity(), 0);
     closeAll();
@@ -390,13 +342,7 @@ TEST_F(Selection, TappingAnUnlockedPatientStartsItsStoryHalfASecondLater) {
   wait(0.15);
   EXPECT_EQ(StoryDialogueScene::SCENETAG, 1);
   wait(1.2);
-  if (SceneRegistry::getInstance().has("StoryDialogueScene")) {
-    EXPECT_EQ(screen(), "StoryDialogueScene");
-  } else {
-    EXPECT_EQ(screen(), "SelectionScene");
-    ASSERT_FALSE(log.empty());
-    EXPECT_NE(log.back().find("StoryDialogueScene"), std::string::npos);
-  }
+  expectOpenedOrLogged("StoryDialogueScene", "SelectionScene", log);
 }
 
 TEST_F(Selection, AnUnlockedPatientIgnoresTapsWhileADialogIsOpen) {

@@ -21,13 +21,6 @@ namespace {
 
 class Shell : public GameFixture {
  protected:
-  void TearDown() override {
-    SelectionScene::characterseleted = 1;
-    StoryDialogueScene::SCENETAG = 1;
-    MinigamesDialogueScene::flagselection = false;
-    GameFixture::TearDown();
-  }
-
   // How the running screen gives way after `trigger`: "stays" when nothing switched within `seconds`,
   // else the new screen and "cut", or the transition with its kind and length ("MenuScene fade-black
   // 1s", "StoryDialogueScene slide-in-right 1s").

@@ -7,9 +7,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Random.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "engine/scene/Transition.h"
 #include "game/frontend/SelectionScene.h"
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/stages/kit/FrameAnimation.h"
@@ -75,27 +73,12 @@ class KitProbe : public kit::StageScene {
 kit::StageRules KitProbe::nextRules;
 kit::TopBarRules KitProbe::nextBar;
 
-// Remembers the colours of the full-screen fills a frame draws (the transitions' colour sheets).
-class FillRecorder : public Renderer {
- public:
-  void drawTexture(const Texture2D*, const Rect&, const Affine&, Color4B, BlendFunc, bool, bool) override {}
-  void fillRect(const Rect&, const Affine&, Color4B color, BlendFunc) override { fills.push_back(color); }
-  void pushScissor(const Rect&) override {}
-  void popScissor() override {}
-  std::vector<Color4B> fills;
-};
-
 class StageKit : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
     KitProbe::nextRules = {.analyticsName = "Probe_Sen", .tickGoal = 3, .tickMakesHappy = true};
     KitProbe::nextBar = {};
-  }
-  void TearDown() override {
-    SelectionScene::characterseleted = 1;
-    StoryDialogueScene::SCENETAG = 1;
-    GameFixture::TearDown();
   }
   KitProbe* openProbe() {
     Scene* s = Scene::create();
@@ -280,26 +263,12 @@ TEST_F(StageKit, NextAnswersOnlyOnceFullyFadedIn) {
   wait(0.5);
   ASSERT_GT(node("nextButton")->getOpacity(), 0);
   ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  tap(next);  // still fading in
-  frames(2);
-  EXPECT_EQ(screen(), "KitProbe");
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 1);
-  EXPECT_FALSE(played("sounds/btnsound.mp3"));
+  expectNextIgnoredWhileFading(next, "KitProbe");
 
   wait(0.5);
-  Node* button = node("nextButton");
-  ASSERT_EQ(button->getOpacity(), 255);
-  tap(next);
-  EXPECT_TRUE(played("sounds/btnsound.mp3"));
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 3);
-  EXPECT_EQ(button->getOpacity(), 255);  // this probe keeps it
+  ASSERT_NO_FATAL_FAILURE(tapShownNext(next, 3));  // this probe keeps the button
   frames(2);
-  auto* t = dynamic_cast<TransitionScene*>(running());
-  ASSERT_NE(t, nullptr);
-  EXPECT_FLOAT_EQ(t->getDuration(), 1);
-  EXPECT_EQ(sceneClassName(t->getInScene()), "StoryDialogueScene");
-  wait(0.3);
-  EXPECT_GT(t->getInScene()->getPositionX(), 0);  // coming in from the right
+  ASSERT_NO_FATAL_FAILURE(expectSlideInToStoryCard());
   wait(1);
   EXPECT_EQ(screen(), "StoryDialogueScene");
 }
@@ -340,19 +309,7 @@ TEST_F(StageKit, HomeSoundRulesAndTheWhiteFadeToTheMenu) {
     EXPECT_EQ(stopped, c.stops);
     EXPECT_EQ(played("sounds/btnsound.mp3"), c.clicks);
     frames(1);
-    auto* t = dynamic_cast<TransitionScene*>(running());
-    ASSERT_NE(t, nullptr);
-    EXPECT_FLOAT_EQ(t->getDuration(), 1);
-    EXPECT_EQ(sceneClassName(t->getInScene()), "MenuScene");
-    wait(0.5);
-    FillRecorder r;
-    Director::getInstance()->drawScene(r);
-    ASSERT_FALSE(r.fills.empty());
-    EXPECT_EQ(r.fills.back().r, 255);
-    EXPECT_EQ(r.fills.back().g, 255);
-    EXPECT_EQ(r.fills.back().b, 255);
-    wait(0.6);
-    EXPECT_EQ(screen(), "MenuScene");
+    ASSERT_NO_FATAL_FAILURE(expectWhiteFadeToMenu());
     Director::getInstance()->reset();
   }
 }

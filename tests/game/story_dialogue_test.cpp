@@ -17,11 +17,6 @@ class StoryHub : public GameFixture {
     StoryDialogueScene::SCENETAG = stage;
     open("StoryDialogueScene");
   }
-  void TearDown() override {
-    SelectionScene::characterseleted = 1;
-    StoryDialogueScene::SCENETAG = 1;
-    GameFixture::TearDown();
-  }
   std::string texture(const std::string& name) { return static_cast<Sprite*>(node(name))->getTextureName(); }
 };
 
@@ -45,37 +40,19 @@ TEST_F(StoryHub, CardAndCaptionFollowPatientAndStage) {
 
 TEST_F(StoryHub, Layout) {
   openHub(1, 1);
-  struct Place {
-    const char* name;
-    float x, y;
-    int z;
-    float scale;
-    bool visible;
-  };
-  const Place places[] = {
-      {"background", 320, 480, 0, 1, true},
-      {"storyCard", 316.137f, 372.24518f, 0, 1, true},
-      {"playButton", 590.62714f, 802.98944f, 0, 1, true},
-      {"closeButton", 54.58548f, 802.01135f, 0, 1, true},
-      {"caption", 318.78613f, 801.4189f, 0, 1, true},
-      {"quitOverlay", 320, 480, 1, 1, false},
-      {"quitDialog", 318.0523f, 459.83337f, 1, 0, true},
-      {"yesButton", 388.53568f, 95.55014f, 1, 1, true},
-      {"noButton", 154.41708f, 95.55014f, 1, 1, true},
-  };
-  for (const Place& e : places) {
-    SCOPED_TRACE(e.name);
-    Node* n = node(e.name);
-    ASSERT_NE(n, nullptr);
-    EXPECT_NEAR(n->getPositionX(), e.x, 0.01);
-    EXPECT_NEAR(n->getPositionY(), e.y, 0.01);
-    EXPECT_EQ(n->getLocalZOrder(), e.z);
-    EXPECT_NEAR(n->getScale(), e.scale, 0.01);
-    EXPECT_EQ(n->isVisible(), e.visible);
-  }
+  ASSERT_NO_FATAL_FAILURE(expectLayout({
+      {"background", nullptr, {320, 480}, 0, 1, true},
+      {"storyCard", nullptr, {316.137f, 372.24518f}, 0, 1, true},
+      {"playButton", nullptr, {590.62714f, 802.98944f}, 0, 1, true},
+      {"closeButton", nullptr, {54.58548f, 802.01135f}, 0, 1, true},
+      {"caption", nullptr, {318.78613f, 801.4189f}, 0, 1, true},
+      {"quitOverlay", "dressupscene/blackbg.png", {320, 480}, 1, 1, false},
+      {"quitDialog", nullptr, {318.0523f, 459.83337f}, 1, 0, true},
+      {"yesButton", nullptr, {388.53568f, 95.55014f}, 1, 1, true},
+      {"noButton", nullptr, {154.41708f, 95.55014f}, 1, 1, true},
+  }));
   EXPECT_EQ(node("yesButton")->getParent(), node("quitDialog"));
   EXPECT_EQ(node("noButton")->getParent(), node("quitDialog"));
-  EXPECT_EQ(texture("quitOverlay"), "dressupscene/blackbg.png");
 }
 
 TEST_F(StoryHub, InterstitialOnlyBeforeTheBathAndTheDressUp) {
@@ -96,13 +73,7 @@ TEST_F(StoryHub, PlayOpensTheStageOfTheTableOrStaysWhenItIsNotBuilt) {
   setLogSink(nullptr);
   EXPECT_TRUE(played("sounds/btnsound.mp3"));
   frames(2);
-  if (SceneRegistry::getInstance().has("CleaningScene")) {
-    EXPECT_EQ(screen(), "CleaningScene");
-  } else {
-    EXPECT_EQ(screen(), "StoryDialogueScene");
-    ASSERT_FALSE(log.empty());
-    EXPECT_NE(log.back().find("CleaningScene"), std::string::npos);
-  }
+  expectOpenedOrLogged("CleaningScene", "StoryDialogueScene", log);
 }
 
 TEST_F(StoryHub, PlayWithAnUnknownPatientOpensNothingButClicks) {
