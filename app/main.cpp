@@ -90,6 +90,8 @@ int runHeadless(const Options& o, engine::Application& application) {
   // Headless runs never launch a browser: links are checked and recorded only.
   host::DesktopHostOptions hostOptions;
   hostOptions.launchLink = nullptr;
+  // Nor do they fill the user's pictures folder: the gallery is a folder beside the run's settings.
+  hostOptions.picturesDir = engine::Settings::getInstance().getDirectory() + "/gallery";
   host::DesktopHost desktopHost(std::move(hostOptions));
   host::setCurrentHost(&desktopHost);
   struct Uninstall {

@@ -9,7 +9,10 @@
 #include "game/minigames/PopBaloonMiniGame.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/SplashScene.h"
+#include "game/stages/bath/BathScene.h"
+#include "game/stages/care/CareScene.h"
 #include "game/stages/cleaning/CleaningScene.h"
+#include "game/stages/dressup/DressupScene.h"
 
 // One line per screen class: the runner's --scene, the story hub's stage table and every switchTo()
 // find screens here.
@@ -22,6 +25,9 @@ void registerGameScenes() {
   r.add("SelectionScene", &SelectionScene::scene);
   r.add("StoryDialogueScene", &StoryDialogueScene::scene);
   r.add("CleaningScene", &CleaningScene::scene);
+  r.add("CareScene", &CareScene::scene);
+  r.add("DressupScene", &DressupScene::scene);
+  r.add("BathScene", &BathScene::scene);
   r.add("MinigamesDialogueScene", &MinigamesDialogueScene::scene);
   r.add("PopBaloonMiniGame", &PopBaloonMiniGame::scene);
   r.add("CarRacingMiniGame", &CarRacingMiniGame::scene);

@@ -156,6 +156,20 @@ class GameFixture : public ::testing::Test {
     return n ? n->getWorldBoundingBox().center() : engine::Vec2();
   }
 
+  engine::Sprite* sprite(const std::string& name) const { return static_cast<engine::Sprite*>(node(name)); }
+  // The running screen's layer, as its class.
+  template <class Screen>
+  Screen* screenAs() const {
+    return running() ? dynamic_cast<Screen*>(running()->getChildren().front()) : nullptr;
+  }
+  // How often `path` was played as an effect since the last clearCalls().
+  int timesPlayed(const std::string& path) const {
+    int n = 0;
+    for (const auto& c : audio().calls())
+      if (c.method == "playEffect" && c.path == path) ++n;
+    return n;
+  }
+
   engine::RecordingAudioEngine& audio() const {
     return static_cast<engine::RecordingAudioEngine&>(engine::AudioEngine::getInstance());
   }

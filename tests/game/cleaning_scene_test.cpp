@@ -19,15 +19,8 @@ class TrixieCleaning : public GameFixture {
     open("CleaningScene");
     return stage();
   }
-  CleaningScene* stage() const { return dynamic_cast<CleaningScene*>(running()->getChildren().front()); }
-  Sprite* sprite(const std::string& name) const { return static_cast<Sprite*>(node(name)); }
+  CleaningScene* stage() const { return screenAs<CleaningScene>(); }
   Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
-  int timesPlayed(const std::string& path) const {
-    int n = 0;
-    for (const auto& c : audio().calls())
-      if (c.method == "playEffect" && c.path == path) ++n;
-    return n;
-  }
 
   // The basket is there 1.03 s after the start and on screen 0.5 s later.
   void basketIn() { wait(1.6); }

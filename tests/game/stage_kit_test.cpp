@@ -89,13 +89,6 @@ class StageKit : public GameFixture {
     frames(1);
     return probe;
   }
-  Sprite* sprite(const std::string& name) const { return static_cast<Sprite*>(node(name)); }
-  int timesPlayed(const std::string& path) const {
-    int n = 0;
-    for (const auto& c : audio().calls())
-      if (c.method == "playEffect" && c.path == path) ++n;
-    return n;
-  }
   void revealNext(KitProbe* probe) {
     for (int i = 0; i < 3; ++i) probe->showtooltick(probe->panels[i].tick);
   }

@@ -35,7 +35,12 @@ Vec2 StageScene::touchPoint(const TouchSet& touches) { return touches.front()->g
 void StageScene::LipsStartBlink() { figure.chatter(); }
 
 void StageScene::BabyGetshappy() {
-  figure.smile(rules.happySeconds);
+  if (rules.smileStays) {
+    figure.lipsNormal->stopAllActions();
+    figure.lipsHappy->setVisible(true);
+  } else {
+    figure.smile(rules.happySeconds);
+  }
   runAction(Sequence::create({DelayTime::create(rules.voiceDelay), CallFunc::create([this] { PlayCatSound(); })}));
 }
 

@@ -26,6 +26,9 @@ struct StageRules {
   bool tickMakesHappy = false;  // showtooltick starts with BabyGetshappy
   float happySeconds = 1.1f;    // the happy mouth's time
   float voiceDelay = 0.2f;      // from the smile to the voice
+  // The happy mouth is on from the start (care scenes): the reaction only stills the normal mouth
+  // and shows the happy one, then the voice.
+  bool smileStays = false;
 };
 
 class StageScene : public engine::Layer {

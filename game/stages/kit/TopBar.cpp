@@ -49,6 +49,7 @@ bool TopBar::touchHome(Vec2 p) {
   AudioEngine& audio = AudioEngine::getInstance();
   if (rules_.homeSound & TopBarRules::kStopEffects) audio.stopAllEffects();
   if (rules_.homeSound & TopBarRules::kClick) audio.playEffect("sounds/btnsound.mp3");
+  if (rules_.homeInterstitial) AdManager::getinstance()->showadmobinterstitial();
   game::switchTo("MenuScene", rules_.homeTransition ? rules_.homeTransition : game::fadeWhite(1));
   return true;
 }

@@ -19,6 +19,7 @@ struct TopBarRules {
   bool homeNeedsVisible = false;
   game::TransitionMaker homeTransition{};  // unset: 1 s fade through white
   int homeZ = 1, nextZ = 1, moreAppsZ = 0;
+  bool homeInterstitial = false;  // home asks the host for a full-screen advert before leaving
 };
 
 class TopBar {
