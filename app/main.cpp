@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.seedGiven) engine::seedRandom(static_cast<uint32_t>(o.seed));
+  // Headless runs are always seeded (0 unless given, the generator's own start), so they repeat exactly.
+  if (o.seedGiven || o.headless) engine::seedRandom(static_cast<uint32_t>(o.seed));
   if (!o.data.empty()) engine::Settings::getInstance().setDirectory(o.data);
   if (!o.assets.empty()) engine::FileUtils::getInstance().addSearchPath(o.assets, true);
   registerScenes();

@@ -14,4 +14,9 @@ double randomUnit();                   // randomDraw31() * 2^-31, in [0, 1)
 // repeats its effects as well.
 double particleRandomUnit();           // in [0, 1)
 
+// The system's own 32-bit source (arc4random) for draws the game takes from it (bubble colours). Once
+// seedRandom() has been called (a seeded headless run) it draws from a third seeded stream instead, so
+// such a run still repeats to the pixel.
+uint32_t systemRandom32();
+
 }  // namespace engine

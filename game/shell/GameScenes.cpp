@@ -11,7 +11,10 @@
 #include "game/shell/SplashScene.h"
 #include "game/stages/bath/BathScene.h"
 #include "game/stages/care/CareScene.h"
+#include "game/stages/care/SmallDogCareScene.h"
 #include "game/stages/cleaning/CleaningScene.h"
+#include "game/stages/cleaning/SmallDogCleaningScene.h"
+#include "game/stages/cleaning/TurtleCleaningScene.h"
 #include "game/stages/dressup/DressupScene.h"
 
 // One line per screen class: the runner's --scene, the story hub's stage table and every switchTo()
@@ -25,7 +28,10 @@ void registerGameScenes() {
   r.add("SelectionScene", &SelectionScene::scene);
   r.add("StoryDialogueScene", &StoryDialogueScene::scene);
   r.add("CleaningScene", &CleaningScene::scene);
+  r.add("SmallDogCleaningScene", &SmallDogCleaningScene::scene);
+  r.add("TurtleCleaningScene", &TurtleCleaningScene::scene);
   r.add("CareScene", &CareScene::scene);
+  r.add("SmallDogCareScene", &SmallDogCareScene::scene);
   r.add("DressupScene", &DressupScene::scene);
   r.add("BathScene", &BathScene::scene);
   r.add("MinigamesDialogueScene", &MinigamesDialogueScene::scene);

@@ -217,14 +217,14 @@ TEST_F(Bath, ToolsLieOnTheTableAndPopInOneByOne) {
   EXPECT_TRUE(sprite("glassHand")->isFlipY());
   EXPECT_EQ(node("showerTool")->getAnchorPoint(), Vec2(0.1f, 0.95f));
   EXPECT_EQ(node("tiltedGlass")->getAnchorPoint(), Vec2(0, 0.4f));
-  // Soap, bottle, towel, brush, glass, shower: one pop every half second, each back at its size.
+  // Soap, bottle, towel, brush, glass, shower, duck: one pop every half second, each back at its size.
   const std::string pop = "sounds/bubleblow.mp3";
-  const int pops[] = {1, 2, 3, 4, 5, 6};
+  const int pops[] = {1, 2, 3, 4, 5, 6, 7};
   for (int n : pops) {
     EXPECT_EQ(timesPlayed(pop), n);
     wait(0.5);
   }
-  for (const char* tool : {"soapTool", "shampooClosed", "towelTool", "toothbrushTool", "showerTool"})
+  for (const char* tool : {"soapTool", "shampooClosed", "towelTool", "toothbrushTool", "showerTool", "duckToy"})
     EXPECT_FLOAT_EQ(node(tool)->getScale(), 1) << tool;
   EXPECT_FLOAT_EQ(node("waterGlass")->getScale(), 0.8f);
 }

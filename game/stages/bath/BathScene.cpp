@@ -1,12 +1,16 @@
 #include "game/stages/bath/BathScene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/frontend/SelectionScene.h"
+#include "game/shell/InventoryManager.h"
 #include "game/shell/Nodes.h"
 #include "game/stages/kit/HitTest.h"
 #include "game/stages/kit/PatientVoice.h"
@@ -69,6 +73,51 @@ constexpr Vec2 kGlassAt{583.00f, 162.98f};
 constexpr Vec2 kGlassHandAt{603.00f, 257};
 constexpr Vec2 kSplashAt{313.73f, 537.83f};
 
+// --- the toy corner (design space unless said otherwise)
+constexpr Vec2 kTrayAt{569.31f, 520.98f};
+constexpr Vec2 kToyListAt{494.98f, 312.08f};
+constexpr Size kToyListView{200, 450};
+constexpr Size kToyListContent{200, 1200};
+constexpr Vec2 kToyListStart{0, -600};
+constexpr Vec2 kTrayHitAt{570.006f, 535.806f};
+constexpr Vec2 kTrayOkAt{4, 610};         // in the tray
+constexpr Vec2 kTrayUpAt{79.36f, 591.20f};  // in the tray
+constexpr Vec2 kTrayDownAt{567.57f, 270.41f};
+constexpr Vec2 kTubAt{311.58f, 337.36f};
+constexpr Vec2 kDuckAt{63.74f, 697.94f};
+constexpr Vec2 kTubHandAt{287.50f, 394.22f};
+constexpr Vec2 kDuckHintAt{66.00f, 584.93f};
+constexpr float kArrowStep = 150;
+constexpr size_t kTubCapacity = 3;
+constexpr float kBubbleSpawnSeconds = 2;
+constexpr float kBubbleRiseSeconds = 10;
+// Toy number 3..6 -> the item that unlocks it.
+constexpr ITEM kToyItems[4] = {TOY_ITEM_1, TOY_ITEM_2, TOY_ITEM_3, TOY_ITEM_4};
+bool lockable(int toy) { return toy >= 3 && toy <= 6; }
+std::string toyFile(int toy) { return "BathScene/toys/" + std::to_string(toy) + ".png"; }
+
+// The duck's hint ends with a bounce: a scale whose timeline overshoots and settles like a dropped ball.
+class BouncedScaleTo : public ScaleTo {
+ public:
+  static BouncedScaleTo* create(float duration, float scale) { return createObject<BouncedScaleTo>(duration, scale, scale); }
+  void update(float t) override { ScaleTo::update(t >= 1 ? 1 : bounceOut(t)); }
+
+ private:
+  static float bounceOut(float t) {
+    if (t < 1 / 2.75f) return 7.5625f * t * t;
+    if (t < 2 / 2.75f) {
+      t -= 1.5f / 2.75f;
+      return 7.5625f * t * t + 0.75f;
+    }
+    if (t < 2.5f / 2.75f) {
+      t -= 2.25f / 2.75f;
+      return 7.5625f * t * t + 0.9375f;
+    }
+    t -= 2.625f / 2.75f;
+    return 7.5625f * t * t + 0.984375f;
+  }
+};
+
 constexpr int kSoapBubbleGoal = 300;
 constexpr float kGlassScale = 0.8f;
 constexpr float kShampooStep = 0.00392156862745f;  // 1/255: one rub
@@ -118,9 +167,12 @@ bool BathScene::init() {
   figure.startBlink({.open = 3, .close = 0.1f, .shut = 0.1f, .reopen = 0.1f});
   buildShower();
   buildSoapAndTowel();
+  buildToyTray();
   buildWaterDrops();
   buildTeethTools();
   buildShampoo();
+  buildToyCorner();
+  SpawnBubble();
   topBar.build(this, winSize,
                {.nextStageTag = 3,
                 .nextNeedsVisible = true,
@@ -138,6 +190,14 @@ bool BathScene::init() {
   bubbleCanvas->setPosition(soapArea->getPosition());
   bubbleCanvas->setVisible(false);
   addChild(bubbleCanvas, -1);
+  starBurst = ParticleSystem::create("common/particle/starparticle.plist");
+  starBurst->setName("starBurst");
+  starBurst->setPosition({winSize.width / 2, winSize.height / 2});
+  starBurst->setStartColor({1.0f, 0.843f, 0, 1.0f});
+  starBurst->setEndColor({1.0f, 0.843f, 0, 1.0f});
+  starBurst->stopSystem();
+  addChild(starBurst, 10);
+  ALX::sharedALX()->setDelegate(this);
   finishStage();
   return true;
 }
@@ -249,8 +309,59 @@ void BathScene::buildShampoo() {
   mud->setOpacity(255);
 }
 
+void BathScene::buildToyTray() {
+  toyTray = game::addSprite(this, "toyTray", "BathScene/scroll bar_bg.png", kTrayAt, 4);
+  // Tray-space places are taken while the tray still stands at full height.
+  toyList = ScrollView::create(kToyListView);
+  toyList->setName("toyList");
+  toyList->setDirection(ScrollView::Direction::Vertical);
+  toyList->setContentSize(kToyListContent);
+  toyList->setPosition(toyTray->convertToNodeSpace(kToyListAt));
+  toyTray->addChild(toyList);
+  Node* content = toyList->getContainer();
+  content->setName("toyListContent");
+  float y = 50;
+  for (int toy = 6; toy >= 1; --toy) {
+    Sprite* s = game::addSprite(content, "trayToys." + std::to_string(7 - toy), toyFile(toy), {20, y}, 0);
+    // Placed by the corner, so the running y stacks them with even gaps.
+    s->setAnchorPoint({0, 0});
+    s->setTag(toy);
+    Sprite* icon = game::addSprite(s, "videoIcon", "common/video ad_icon.png", {85, 30}, 1);
+    icon->setTag(1);
+    icon->setScale(0.7f);
+    icon->setVisible(lockable(toy) && !InventoryManager::getInstance()->CheckitemUnLock(kToyItems[toy - 3]));
+    trayToys.pushBack(s);
+    y += 1.5f * s->getContentSize().height + 50;
+  }
+  toyList->setContentOffset(kToyListStart);
+  trayOkButton = game::addSprite(toyTray, "trayOkButton", "BathScene/toys/scroll_ok button.png", kTrayOkAt, 1);
+  trayUpArrow = game::addSprite(toyTray, "trayUpArrow", "BathScene/arrow_up.png", kTrayUpAt, 0);
+  trayDownArrow = game::addSprite(toyTray, "trayDownArrow", "BathScene/arrow_up.png", toyTray->convertToNodeSpace(kTrayDownAt), 0);
+  trayDownArrow->setFlipY(true);
+  trayHitArea = area(this, "trayHitArea", {150, 450}, kTrayHitAt, 1, true);
+  toyTray->setScale(1, 0);
+}
+
+void BathScene::buildToyCorner() {
+  tubArea = area(this, "tubArea", {400, 225}, kTubAt, 1, true);
+  duckToy = game::addSprite(this, "duckToy", toyFile(3), kDuckAt, 1);
+  tubHand = game::addSprite(this, "tubHand", "BathScene/hand.png", kTubHandAt, 1);
+  tubHand->setFlipY(true);
+  tubHand->setVisible(false);
+  tubHand->runAction(bobbing(20));
+  duckHint = game::addSprite(this, "duckHint", "BathScene/toyhand.png", kDuckHintAt, 1);
+  duckHint->setRotation(40);
+  duckHint->setOpacity(0);
+  // Now and then the duck and a hand remind the player that the duck belongs in the tub.
+  duckToy->runAction(RepeatForever::create(Sequence::create(
+      {DelayTime::create(10), ScaleTo::create(0.5f, 1.2f), BouncedScaleTo::create(0.5f, 1)})));
+  duckHint->runAction(RepeatForever::create(Sequence::create(
+      {DelayTime::create(20), FadeIn::create(0), DelayTime::create(2), FadeOut::create(0)})));
+  duckHint->runAction(bobbing(30));
+}
+
 void BathScene::popIn() {
-  Sprite* tools[] = {soapTool, shampooClosed, towelTool, toothbrushTool, waterGlass, showerTool};
+  Sprite* tools[] = {soapTool, shampooClosed, towelTool, toothbrushTool, waterGlass, showerTool, duckToy};
   for (size_t i = 0; i < std::size(tools); ++i) {
     Sprite* tool = tools[i];
     const float normal = tool->getScale();
@@ -267,10 +378,19 @@ void BathScene::PlayShampooDropSound() { AudioEngine::getInstance().playEffect("
 void BathScene::PlayBabySpitSound() { AudioEngine::getInstance().playEffect("sounds/spit sound.mp3"); }
 
 void BathScene::closeToyTray() {
-  if (toyTray) toyTray->runAction(ScaleTo::create(0.2f, 1, 0));
+  toyTray->runAction(ScaleTo::create(0.2f, 1, 0));
+  topBar.nextButton->setVisible(true);
 }
 
-bool BathScene::toyTrayFullyOpen() const { return toyTray && toyTray->getScaleY() >= 1; }
+void BathScene::openToyTray() {
+  toyTray->runAction(ScaleTo::create(0.5f, 1, 1));
+  topBar.nextButton->setVisible(false);
+}
+
+bool BathScene::toyTrayFullyOpen() const { return toyTray->getScaleY() >= 1; }
+
+// A shut tray has no height: nothing on it can be touched (and its space cannot be entered).
+bool BathScene::toyTrayShowing() const { return toyTray->getScaleY() > 0; }
 
 void BathScene::BabyGetshappy() {
   happyFace->runAction(Sequence::create({Show::create(), DelayTime::create(1.5f), Hide::create()}));
@@ -606,6 +726,192 @@ void BathScene::glassRelease() {
   waterGlass->setPosition(kGlassAt);
 }
 
+// ------------------------------------------------------------------ rising bubbles
+
+void BathScene::SpawnBubble() {
+  const Vec2 start = getrandompoint();
+  Sprite* bubble = game::addSprite(this, "risingBubbles." + std::to_string(++bubblesRisen), kBubble, start, 2);
+  bubble->setScale(0.2f);
+  risingBubbles.pushBack(bubble);
+  bubble->setColor(generateLightColorFrom(generateDarkColor()));
+  const float scale = GetRandomScale();
+  bubble->runAction(Sequence::create(
+      {Spawn::create({ScaleTo::create(kBubbleRiseSeconds, scale),
+                      MoveTo::create(kBubbleRiseSeconds, {start.x, start.y + winSize.height + 200})}),
+       CallFuncN::create([this](Node* n) { DestroyBubble(n); })}));
+  runAction(Sequence::create({DelayTime::create(kBubbleSpawnSeconds), CallFunc::create([this] { SpawnBubble(); })}));
+}
+
+Vec2 BathScene::getrandompoint() {
+  const float x = static_cast<float>(randomUnit()) * 0.9f * winSize.width + 0.1f * winSize.width;
+  return {x, -Sprite::create(kBubble)->getContentSize().height};
+}
+
+float BathScene::GetRandomScale() { return static_cast<float>(randomUnit()) * 1.5f + 0.5f; }
+
+Color3B BathScene::generateDarkColor() {
+  // Colours are only looks: the system's generator, so the game's own sequence stays untouched.
+  Color3B c;
+  do {
+    c = {static_cast<uint8_t>(engine::systemRandom32() & 0xFF), static_cast<uint8_t>(engine::systemRandom32() & 0xFF),
+         static_cast<uint8_t>(engine::systemRandom32() & 0xFF)};
+  } while (c.r + c.g + c.b <= 250);
+  return c;
+}
+
+Color3B BathScene::generateLightColorFrom(Color3B c) {
+  auto lighter = [](uint8_t v) { return static_cast<uint8_t>(std::min(255, v + 30)); };
+  return {lighter(c.r), lighter(c.g), lighter(c.b)};
+}
+
+void BathScene::DestroyBubble(Node* bubble) {
+  risingBubbles.eraseObject(static_cast<Sprite*>(bubble));
+  bubble->removeFromParent();
+}
+
+void BathScene::PlayBubbleDestroySound() { AudioEngine::getInstance().playEffect("sounds/baby bath_bubble pop 2.mp3"); }
+
+void BathScene::popBubbles(Vec2 p) {
+  for (Sprite* bubble : risingBubbles) {
+    if (!bubble->getBoundingBox().containsPoint(p)) continue;
+    bubble->stopAllActions();
+    bubble->runAction(Sequence::create({ScaleTo::create(0.2f, bubble->getScale() + 0.25f),
+                                        CallFunc::create([this] { PlayBubbleDestroySound(); }),
+                                        CallFuncN::create([this](Node* n) { DestroyBubble(n); })}));
+  }
+}
+
+// ------------------------------------------------------------------ duck, tray and toys
+
+void BathScene::duckPickUp() {
+  AudioEngine::getInstance().playEffect("sounds/duck.mp3");
+  duckToy->setTag(1);
+  tubHand->setVisible(true);
+  duckHint->setVisible(false);
+}
+
+void BathScene::duckRelease() {
+  duckToy->setTag(0);
+  tubHand->setVisible(false);
+  if (tubArea->getBoundingBox().containsPoint(duckToy->getPosition())) openToyTray();
+  duckToy->setPosition(kDuckAt);
+}
+
+// True when a tray toy was under the finger.
+bool BathScene::touchTrayToy(Vec2 p) {
+  // One toy at a time: a second finger takes nothing while a copy is being dragged.
+  if (draggedToy || !toyTrayShowing() || !trayHitArea->getBoundingBox().containsPoint(p)) return false;
+  const Vec2 inList = toyList->getContainer()->convertToNodeSpace(p);
+  for (Sprite* toy : trayToys) {
+    if (!toy->getBoundingBox().containsPoint(inList)) continue;
+    if (toy->getChildByTag(1)->isVisible()) {
+      lockedTrayToy = toy;  // the video waits for the tap to end: a drag only scrolls the list
+      return true;
+    }
+    AudioEngine::getInstance().playEffect(kPickUp);
+    pickedTrayToy = toy;
+    createToyDraggable(toy->getTag(), p);
+    // The finger now carries the toy, not the list.
+    toyList->releaseTouch();
+    return true;
+  }
+  return false;
+}
+
+void BathScene::createToyDraggable(int toy, Vec2 point) {
+  draggedToy = game::addSprite(this, "draggedToy", toyFile(toy), point, 4);
+  draggedToy->setScale(1);
+  draggedToy->setTag(toy);
+  pickedTrayToy->setVisible(false);
+  tubHand->setVisible(true);
+}
+
+void BathScene::dropToy(Vec2 p) {
+  if (tubArea->getBoundingBox().containsPoint(draggedToy->getPosition())) createTubToys(draggedToy->getTag(), p);
+  pickedTrayToy->setVisible(true);
+  draggedToy->removeFromParent();
+  draggedToy = nullptr;
+  tubHand->setVisible(false);
+}
+
+void BathScene::createTubToys(int toy, Vec2 point) {
+  while (tubToys.size() >= kTubCapacity) {
+    tubToys[0]->removeFromParent();
+    tubToys.eraseAt(0);
+  }
+  Sprite* s = game::addSprite(this, "tubToys." + std::to_string(tubToyCount + 1), toyFile(toy), point, 1);
+  s->setScale(1);
+  ++tubToyCount;
+  // Every other toy sets off the other way, facing where it swims.
+  const bool flipped = tubToyCount % 2 == 0;
+  const float left = 0.2f * winSize.width, right = 0.8f * winSize.width;
+  const Vec2 first{flipped ? right : left, point.y}, second{flipped ? left : right, point.y};
+  s->setFlipX(flipped);
+  const float firstSeconds = 40 + 10 * static_cast<float>(randomUnit());
+  const float secondSeconds = 40 + 10 * static_cast<float>(randomUnit());
+  s->runAction(RepeatForever::create(Sequence::create({MoveTo::create(firstSeconds, first), FlipX::create(!flipped),
+                                                       MoveTo::create(secondSeconds, second), FlipX::create(flipped)})));
+  s->runAction(RepeatForever::create(
+      Sequence::create({RotateTo::create(1.5f, 3), RotateTo::create(0.75f, 0), RotateTo::create(0.75f, -3)})));
+  tubToys.pushBack(s);
+  // A toy nearer the front of the tub (lower) is drawn over those behind it.
+  for (Sprite* other : tubToys)
+    if (other != s && other->getPositionY() > s->getPositionY()) s->setLocalZOrder(other->getLocalZOrder() + 1);
+}
+
+void BathScene::tapTubToy(Vec2 p) {
+  for (Sprite* toy : tubToys) {
+    if (!toy->getBoundingBox().containsPoint(p)) continue;
+    toy->runAction(Sequence::create({ScaleTo::create(0.1f, 0.8f), ScaleTo::create(0.1f, 1)}));
+    PlayRandomToySound();
+    return;
+  }
+}
+
+void BathScene::PlayRandomToySound() {
+  const int n = static_cast<int>(std::floor(randomUnit() * 100)) % 2 + 1;
+  AudioEngine::getInstance().playEffect("sounds/toysound" + std::to_string(n) + ".mp3");
+}
+
+void BathScene::touchTrayArrows(Vec2 p) {
+  if (!toyTrayShowing()) return;
+  Node* content = toyList->getContainer();
+  if (HitTest::touchedInParent(trayDownArrow, p)) {
+    AudioEngine::getInstance().playEffect("sounds/btnsound.mp3");
+    if (content->getPositionY() > -500) content->runAction(MoveBy::create(0.5f, {0, -kArrowStep}));
+  }
+  if (HitTest::touchedInParent(trayUpArrow, p)) {
+    AudioEngine::getInstance().playEffect("sounds/btnsound.mp3");
+    if (content->getPositionY() < 0) content->runAction(MoveBy::create(0.5f, {0, kArrowStep}));
+  }
+}
+
+// ------------------------------------------------------------------ rewarded video
+
+void BathScene::didLoadAd(const std::string& text) { logInfo("AppLovin*****************didLoadAd: %s", text.c_str()); }
+
+void BathScene::didFailToLoadAdWithError(int code) {
+  logInfo("AppLovin*****************didFailToLoadAdWithError %d", code);
+}
+
+void BathScene::didWatchedFullVideo() {
+  runAction(Sequence::create({DelayTime::create(1), CallFunc::create([this] { Unlockitem(); })}));
+}
+
+void BathScene::Unlockitem() {
+  // A video that was not asked for here (or already paid) unlocks nothing.
+  if (!pendingUnlockToy) return;
+  InventoryManager::getInstance()->Unlockitem(static_cast<ITEM>(pendingUnlockItem));
+  Sprite* toy = pendingUnlockToy;
+  toy->getChildByTag(1)->setVisible(false);
+  pendingUnlockToy = nullptr;
+  pendingUnlockItem = -1;
+  const Size s = toy->getContentSize();
+  starBurst->setPosition(HitTest::worldPosition(toy) + Vec2(s.width / 2, s.height / 2));
+  starBurst->resetSystem();
+  AudioEngine::getInstance().playEffect("sounds/NailParticles.mp3");
+}
+
 // ------------------------------------------------------------------ touches
 
 void BathScene::onTouchesBegan(const TouchSet& touches) {
@@ -623,6 +929,18 @@ void BathScene::onTouchesBegan(const TouchSet& touches) {
     AudioEngine::getInstance().playEffect(kSoapLoop, true);
     rubbing = true;
   }
+  popBubbles(p);
+  if (HitTest::touched(duckToy, p)) duckPickUp();
+  lockedTrayToy = nullptr;
+  if (toyTrayShowing()) toyList->touchBegan(touches.front());
+  touchTrayToy(p);
+  if (toyTrayShowing() && HitTest::touchedInParent(trayOkButton, p)) {
+    AudioEngine::getInstance().playEffect("sounds/btnsound.mp3");
+    closeToyTray();
+    return;
+  }
+  tapTubToy(p);
+  touchTrayArrows(p);
   if (shampooFoam->getOpacity() > 0) showbar();
 }
 
@@ -636,9 +954,12 @@ void BathScene::onTouchesMoved(const TouchSet& touches) {
   if (waterGlass->getTag() == 1) glassMove(p);
   if (shampooOpen->getTag() == 1) bottleMove(p);
   rubHair(p);
+  if (duckToy->getTag() == 1) duckToy->setPosition(p);
+  if (draggedToy) draggedToy->setPosition(draggedToy->getPosition() + touches.front()->getDelta());
+  toyList->touchMoved(touches.front());
 }
 
-void BathScene::onTouchesEnded(const TouchSet& /*touches*/) {
+void BathScene::onTouchesEnded(const TouchSet& touches) {
   figure.gazeReset();
   if (towelTool->getTag() == 1) towelRelease();
   if (soapTool->getTag() == 1) soapRelease();
@@ -647,4 +968,14 @@ void BathScene::onTouchesEnded(const TouchSet& /*touches*/) {
   if (waterGlass->getTag() == 1) glassRelease();
   if (shampooOpen->getTag() == 1) bottleRelease();
   if (rubbing) rubbingEnded();
+  if (duckToy->getTag() == 1) duckRelease();
+  if (draggedToy) dropToy(touchPoint(touches));
+  toyList->touchEnded(touches.front());
+  // A tap on a locked toy asks for its video; a drag that scrolled the list does not.
+  if (lockedTrayToy && !toyList->isTouchMoved()) {
+    pendingUnlockItem = kToyItems[lockedTrayToy->getTag() - 3];
+    pendingUnlockToy = lockedTrayToy;
+    ALX::sharedALX()->showRewardedVideo();
+  }
+  lockedTrayToy = nullptr;
 }

@@ -2,6 +2,9 @@
 // The bath, one scene for every patient: soap the body, rinse the foam off with the shower, dry the drops
 // with the towel, wash the head with shampoo, and brush the teeth before a sip of water to spit out.
 // Soap, towel, shampoo and teeth each earn a tick; the fourth reveals the next button to the care stage.
+// Besides the tasks there is free play that never counts: coloured bubbles rising through the scene, a
+// duck that opens a tray of bath toys, and toys floating in the tub. Four toys are unlocked for good by
+// watching a rewarded video.
 // What differs between the patients (pictures, face places, soap area, dirt, drop points) sits in one
 // table per patient.
 #include <string>
@@ -13,7 +16,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "game/shell/ALX.h"
 #include "game/stages/kit/StageScene.h"
 
 // The values one patient's bath is built from. Face places are in the body picture's space; the water
@@ -37,7 +42,7 @@ struct BathPatient {
   float rinseLipsScale;       // the lips' scale after the sip
 };
 
-class BathScene : public kit::StageScene {
+class BathScene : public kit::StageScene, public ALXAdLoadDelegate {
  public:
   BathScene();
   static engine::Scene* scene();
@@ -70,6 +75,27 @@ class BathScene : public kit::StageScene {
   void PlayShampooDropSound();
   void PlayBabySpitSound();
 
+  // Rising bubbles: one every 2 s for the life of the scene.
+  void SpawnBubble();
+  // Where a rising bubble starts: anywhere but the left tenth, just below the screen.
+  engine::Vec2 getrandompoint();
+  float GetRandomScale();
+  engine::Color3B generateDarkColor();
+  engine::Color3B generateLightColorFrom(engine::Color3B color);
+  void DestroyBubble(engine::Node* bubble);
+  void PlayBubbleDestroySound();
+
+  // Toys: the copy under the finger, a toy put into the tub, and the squeak of a tapped one.
+  void createToyDraggable(int toy, engine::Vec2 point);
+  void createTubToys(int toy, engine::Vec2 point);
+  void PlayRandomToySound();
+  // The reward of a watched video: the toy last asked for is unlocked for good.
+  void Unlockitem();
+
+  void didLoadAd(const std::string& text) override;
+  void didFailToLoadAdWithError(int code) override;
+  void didWatchedFullVideo() override;
+
   int getSoapBubbleCount() const { return soapBubbleCount; }
   int getDriedDrops() const { return driedDrops; }
   float getTowelProgress() const { return towelProgress; }
@@ -80,6 +106,12 @@ class BathScene : public kit::StageScene {
   int getBrushStrokes() const { return brushStrokes; }
   bool isBrushingAllowed() const { return brushingAllowed; }
   const engine::RefVector<engine::Sprite>& getSoapBubbles() const { return soapBubbles; }
+  const engine::RefVector<engine::Sprite>& getRisingBubbles() const { return risingBubbles; }
+  const engine::RefVector<engine::Sprite>& getTubToys() const { return tubToys; }
+  const engine::RefVector<engine::Sprite>& getTrayToys() const { return trayToys; }
+  int getTubToyCount() const { return tubToyCount; }
+  int getPendingUnlockItem() const { return pendingUnlockItem; }
+  engine::Sprite* getDraggedToy() const { return draggedToy; }
 
  private:
   void buildFigure();
@@ -88,10 +120,14 @@ class BathScene : public kit::StageScene {
   void buildWaterDrops();
   void buildTeethTools();
   void buildShampoo();
+  void buildToyCorner();
+  void buildToyTray();
   void popIn();
 
-  // The toy tray shuts when a washing tool is taken; there is nothing to shut while the scene has none.
+  // The toy tray shuts when a washing tool is taken or OK is pressed, and the next button comes back.
   void closeToyTray();
+  void openToyTray();
+  bool toyTrayShowing() const;
   bool toyTrayFullyOpen() const;
 
   void soapPickUp();
@@ -116,6 +152,13 @@ class BathScene : public kit::StageScene {
   void glassMove(engine::Vec2 p);
   void drink();
   void glassRelease();
+  void popBubbles(engine::Vec2 p);
+  void duckPickUp();
+  void duckRelease();
+  bool touchTrayToy(engine::Vec2 p);
+  void dropToy(engine::Vec2 p);
+  void tapTubToy(engine::Vec2 p);
+  void touchTrayArrows(engine::Vec2 p);
 
   engine::Sprite* addBubble(engine::Vec2 point);
 
@@ -172,6 +215,27 @@ class BathScene : public kit::StageScene {
   engine::Sprite* tiltedGlass = nullptr;
   engine::Sprite* waterSplash = nullptr;
 
-  // The toy corner's tray; absent until the toys are in the scene.
+  engine::RefVector<engine::Sprite> risingBubbles;
+  int bubblesRisen = 0;  // names the rising bubbles in the order they were made
   engine::Sprite* toyTray = nullptr;
+  engine::ScrollView* toyList = nullptr;
+  engine::RefVector<engine::Sprite> trayToys;  // toy 6 first, as they lie in the list from the bottom
+  engine::Node* trayHitArea = nullptr;
+  engine::Sprite* trayOkButton = nullptr;
+  engine::Sprite* trayUpArrow = nullptr;
+  engine::Sprite* trayDownArrow = nullptr;
+  engine::Node* tubArea = nullptr;
+  engine::Sprite* duckToy = nullptr;
+  engine::Sprite* tubHand = nullptr;
+  engine::Sprite* duckHint = nullptr;
+  engine::Sprite* draggedToy = nullptr;
+  engine::Sprite* pickedTrayToy = nullptr;
+  // A locked toy under a finger that went down on it: its video is asked for when the finger lifts
+  // without having scrolled the list.
+  engine::Sprite* lockedTrayToy = nullptr;
+  engine::RefVector<engine::Sprite> tubToys;
+  int tubToyCount = 0;
+  int pendingUnlockItem = -1;  // none asked for yet
+  engine::Sprite* pendingUnlockToy = nullptr;
+  engine::ParticleSystem* starBurst = nullptr;
 };
