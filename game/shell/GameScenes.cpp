@@ -13,6 +13,7 @@
 #include "game/stages/care/CareScene.h"
 #include "game/stages/care/SmallDogCareScene.h"
 #include "game/stages/cleaning/CleaningScene.h"
+#include "game/stages/cleaning/PandaCleaningScene.h"
 #include "game/stages/cleaning/SmallDogCleaningScene.h"
 #include "game/stages/cleaning/TurtleCleaningScene.h"
 #include "game/stages/dressup/DressupScene.h"
@@ -30,6 +31,7 @@ void registerGameScenes() {
   r.add("CleaningScene", &CleaningScene::scene);
   r.add("SmallDogCleaningScene", &SmallDogCleaningScene::scene);
   r.add("TurtleCleaningScene", &TurtleCleaningScene::scene);
+  r.add("PandaCleaningScene", &PandaCleaningScene::scene);
   r.add("CareScene", &CareScene::scene);
   r.add("SmallDogCareScene", &SmallDogCareScene::scene);
   r.add("DressupScene", &DressupScene::scene);

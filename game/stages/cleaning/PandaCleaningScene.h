@@ -1,0 +1,102 @@
+#pragma once
+// Sammy's cleaning: five spiders are tapped away while the flies buzz; then a shelf brings three tools
+// in any order: a plucker (three thorns onto a plate), a shaver (three shaggy tufts shaved until they
+// drop) and a cream tube (five insect stings). The third tick reveals the next button, which leads to
+// the story card of the bath.
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/input/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/stages/kit/HintArrows.h"
+#include "game/stages/kit/StageScene.h"
+#include "game/stages/kit/ToolPanel.h"
+
+class PandaCleaningScene : public kit::StageScene {
+ public:
+  PandaCleaningScene();
+  static engine::Scene* scene();
+  static PandaCleaningScene* create();
+  bool init() override;
+
+  void onTouchesBegan(const engine::TouchSet& touches) override;
+  void onTouchesMoved(const engine::TouchSet& touches) override;
+  void onTouchesEnded(const engine::TouchSet& touches) override;
+
+  // The hanging spiders: where a drop starts (above the top edge), how low it goes (only y is used),
+  // and one drop-and-climb that starts the next.
+  engine::Vec2 getrandomStartpoint();
+  engine::Vec2 getrandomEndpoint();
+  void moveSpidertorandomPoint(engine::Node* spider);
+  // A tap squashes the first spider under it; the last one brings the tools.
+  void killSpiders(engine::Vec2 p);
+
+  // The plucker takes a thorn / drops the held one on the plate; the plate empties once out.
+  void removkanta();
+  void dropkanta();
+  void hidetraykanta();
+
+  // One dab of cream at a world point, for sting `number` (1..5).
+  void applycream(engine::Vec2 world, int number);
+
+  size_t spidersLeft() const { return spiders.size(); }
+  int getPiecesRemoved() const { return piecesRemoved; }
+  int getTuftsShaved() const { return tuftsShaved; }
+  float getCreamProgress() const { return creamProgress; }
+  const engine::Sprite* getShaveTarget() const { return shaveTarget; }
+
+ private:
+  void buildFigure();
+  void buildSpiders();
+  void buildPlucker();
+  void buildShaver();
+  void buildCream();
+  void toolsArrive();
+
+  void pluckerPickUp();
+  void pluckerMove(engine::Vec2 p);
+  void pluckerRelease();
+  void shaverPickUp();
+  void shaverMove(engine::Vec2 p);
+  void shaveTargetCheck();
+  void shaverRelease();
+  void creamPickUp(engine::Vec2 p);
+  void creamMove(engine::Vec2 p);
+  void creamRelease();
+
+  engine::Vec2 gripPoint() const;
+
+  engine::Sprite* bodyBack = nullptr;
+
+  engine::RefVector<engine::Sprite> spiders;
+  engine::ParticleSystem* squashPuff = nullptr;
+  engine::Sprite* toolTray = nullptr;
+
+  kit::ToolPanel pluckerTool;  // pluckerPanel with pluckerTick
+  engine::Sprite* plucker = nullptr;
+  engine::Sprite* pluckerHolding = nullptr;
+  engine::Vec2 pluckerHome;
+  engine::RefVector<engine::Sprite> woodPieces;
+  kit::HintArrows woodArrows{kit::HintArrows::Look::Clear};
+  engine::Sprite* woodPlate = nullptr;
+  engine::Sprite* plateWood = nullptr;
+  int piecesRemoved = 0;
+
+  kit::ToolPanel shaverTool;  // shaverPanel with shaverTick
+  engine::Sprite* shaver = nullptr;
+  engine::ParticleSystem* shaveParticle = nullptr;
+  engine::RefVector<engine::Sprite> pandaTufts;
+  engine::RefVector<engine::Sprite> tuftArrows;  // their opacity is the hair left on each tuft
+  engine::Vec2 tuftHomes[3]{};
+  engine::Sprite* shaveTarget = nullptr;
+  int tuftsShaved = 0;
+
+  kit::ToolPanel creamTool;  // creamPanel with creamTick
+  engine::Sprite* creamTube = nullptr;
+  engine::Vec2 creamTubeHome;
+  engine::RefVector<engine::Sprite> stings;
+  kit::HintArrows stingArrows{kit::HintArrows::Look::Hidden};
+  engine::RefVector<engine::Sprite> creamSplashes;
+  float creamProgress = 0;
+};
