@@ -202,14 +202,15 @@ TEST(AssetFolder, GameSourcesAskOnlyForGeneratedFiles) {
         for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
             std::string name = (*it)[1];
             if (name.rfind("/sdcard/", 0) == 0) continue;  // the photo the game writes itself
-            // A literal starting with '/' or '.' is the tail of a name built by
-            // concatenation ("storydialogue/" + n + ".png"): some file must end with it.
+            // A literal starting with '/', '.' or '_' is the tail of a name built by
+            // concatenation ("storydialogue/" + n + ".png", "sticker_" + n + "_small.png"): some file must
+            // end with it.
             ++checked;
             if (manifest().count(name) || frameNames.count(name)) continue;
             bool found = false;
             std::regex re = patternRegex(name);
             for (const auto& [path, e] : manifest())
-                if (std::regex_match(path, re) || ((name[0] == '/' || name[0] == '.') && path.size() > name.size() &&
+                if (std::regex_match(path, re) || ((name[0] == '/' || name[0] == '.' || name[0] == '_') && path.size() > name.size() &&
                                                    path.compare(path.size() - name.size(), name.size(), name) == 0)) {
                     found = true;
                     break;

@@ -230,7 +230,19 @@ void DressupScene::buildFinishControls() {
   orbitSparkle->setTexture("partical/star.png");
   orbitSparkle->setVisible(false);
   addChild(orbitSparkle, 4);
-  // The painting board joins the scene here, below the screen until the paint button calls it.
+
+  // The painting board, below the screen until the paint button calls it.
+  board.build({.layer = this,
+               .win = winSize,
+               .homeButton = topBar.homeButton,
+               .nextPatientButton = nextPatientButton,
+               .orbitSparkle = orbitSparkle,
+               .paintButton = paintButton,
+               .cameraButton = cameraButton,
+               .watermark = watermark,
+               .flash = flash,
+               .bannerBackdrop = backdrop.bannerBackdrop,
+               .takeScreenshot = [this] { takeScreenshot(); }});
 }
 
 void DressupScene::buildStarCounter() {
@@ -448,7 +460,8 @@ void DressupScene::onTouchesBegan(const TouchSet& touches) {
   if (cameraButton->isVisible() && HitTest::touched(cameraButton, p) && !gridPopping()) cameraShot();
   if (nextPatientButton->isVisible() && HitTest::touched(nextPatientButton, p)) nextPatient();
   topBar.touchHome(p);
-  // The painting board's paint and back buttons are tested here.
+  board.touchPaintButton(p);
+  board.touchBackButton(p);
   topBar.touchMoreApps(p);
   touchGrid(shirts, p, &DressupScene::createshirt);
   touchGrid(glassesSet, p, &DressupScene::createglass);
@@ -456,8 +469,15 @@ void DressupScene::onTouchesBegan(const TouchSet& touches) {
   touchGrid(bands, p, &DressupScene::createband);
   for (Category* c : {&bands, &shirts, &hats, &glassesSet})
     if (c->button->getScale() >= 1 && HitTest::touched(c->button, p)) openGrid(*c);
+  board.touchBegan(touches.front());
 }
 
-void DressupScene::onTouchesMoved(const TouchSet& touches) { figure.gazeFollow(touchPoint(touches), winSize); }
+void DressupScene::onTouchesMoved(const TouchSet& touches) {
+  figure.gazeFollow(touchPoint(touches), winSize);
+  board.touchMoved(touches.front());
+}
 
-void DressupScene::onTouchesEnded(const TouchSet& /*touches*/) { figure.gazeReset(); }
+void DressupScene::onTouchesEnded(const TouchSet& touches) {
+  figure.gazeReset();
+  board.touchEnded(touches.front());
+}

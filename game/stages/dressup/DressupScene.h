@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/shell/StarCounter.h"
+#include "game/stages/dressup/PaintingBoard.h"
 #include "game/stages/kit/StageScene.h"
 
 class DressupScene : public kit::StageScene {
@@ -47,6 +48,7 @@ class DressupScene : public kit::StageScene {
   float getHeadTilt() const { return headTilt; }
   // The wardrobe has been finished with the next button.
   bool isFinished() const { return finished; }
+  dressup::PaintingBoard& paintingBoard() { return board; }
 
  private:
   // One category of the wardrobe: its button with the tick, its grid of six items and the worn sprite.
@@ -110,6 +112,8 @@ class DressupScene : public kit::StageScene {
   engine::Sprite* greatJobDialog = nullptr;
   engine::Sprite* thanksButton = nullptr;
   engine::Sprite* dialogClose = nullptr;
+
+  dressup::PaintingBoard board;
 
   bool finished = false;
 };
