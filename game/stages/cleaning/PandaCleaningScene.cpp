@@ -2,12 +2,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Random.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "game/shell/Nodes.h"
-#include "game/stages/kit/FrameAnimation.h"
+#include "game/stages/kit/HangingSpiders.h"
 #include "game/stages/kit/HitTest.h"
-#include "game/stages/kit/StageParticles.h"
 
 using namespace engine;
 using kit::HitTest;
@@ -24,11 +21,6 @@ constexpr Vec2 kEyesAt{209.28f, 142.34f};
 constexpr Vec2 kEyeWhiteAt{211.51f, 144.47f};
 constexpr Vec2 kLipsAt{206.56f, 39.04f};
 constexpr Vec2 kClosedEyesAt{205.02f, 142.34f};
-
-// --- the two spiders crawling on the back layer (its space)
-constexpr Vec2 kCrawler1[3] = {{61.43f, 63.46f}, {200.39f, 170.36f}, {224.41f, 52.59f}};
-constexpr Vec2 kCrawler2[2] = {{71.26f, 449.79f}, {217.00f, 454.86f}};
-constexpr const char* kSpiderSheet = "cleaningscene/panda/spiders/spideranimation.plist";
 
 // --- plucker and thorns (thorns in the head's space)
 struct Thorn {
@@ -48,8 +40,6 @@ constexpr float kTremble = 3.5f;
 
 // --- cream and stings
 constexpr Vec2 kCreamAt{517.90f, 65.46f};
-constexpr Vec2 kDabOffset{-43, 75};  // the nozzle, from the finger
-constexpr float kCreamPerSting = 0.2f;
 constexpr Vec2 kStingsOnHead[3] = {{206.51f, 267.56f}, {97.72f, 59.58f}, {291.95f, 48.84f}};
 constexpr Vec2 kStingsOnBack[2] = {{167.51f, 179.88f}, {141.52f, 116.01f}};
 constexpr Vec2 kStingArrowOffset{7, 0};
@@ -108,92 +98,25 @@ void PandaCleaningScene::buildFigure() {
 // ------------------------------------------------------------------ spiders
 
 void PandaCleaningScene::buildSpiders() {
-  for (int i = 1; i <= 3; ++i) {
-    Sprite* spider = game::addSprite(this, "spiders." + std::to_string(i), "cleaningscene/panda/spiders/spider.png",
-                                     getrandomStartpoint(), 1);
-    const Size ss = spider->getContentSize();
-    Sprite* thread = game::addSprite(spider, "thread", "cleaningscene/panda/spiders/spider_white line.png",
-                                     {ss.width / 2, ss.height / 2}, -1);
-    thread->setAnchorPoint({0.5f, 0});  // the thread rises above the spider
-    spiders.pushBack(spider);
-    spider->runAction(CallFuncN::create([this](Node* n) { moveSpidertorandomPoint(n); }));
-  }
-
-  SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSpiderSheet);
-  auto crawler = [this](int number, float rotation) {
-    Sprite* s = Sprite::createWithSpriteFrameName("Insects_spider_animation0001.png");
-    s->setName("spiders." + std::to_string(number));
-    s->setScale(0.8f);
-    s->setRotation(rotation);
-    bodyBack->addChild(s, 3);
-    s->runAction(kit::FrameAnimation::forever(4, "Insects_spider_animation000%d.png", 0.25f));
-    spiders.pushBack(s);
-    return s;
-  };
-  crawler(4, -45)->runAction(RepeatForever::create(Sequence::create(
-      {Place::create(kCrawler1[0]), MoveTo::create(4.5f, kCrawler1[1]), RotateBy::create(0.5f, 135),
-       MoveTo::create(4.3f, kCrawler1[2]), RotateBy::create(0.5f, 90), MoveTo::create(4.5f, kCrawler1[0]),
-       RotateTo::create(0.5f, -45)})));
-  crawler(5, 0)->runAction(RepeatForever::create(Sequence::create(
-      {Place::create(kCrawler2[0]), MoveTo::create(5.3f, kCrawler2[1]), RotateBy::create(0.5f, 180),
-       MoveTo::create(4.5f, kCrawler2[0]), RotateBy::create(0.5f, -180)})));
-
-  squashPuff = kit::StageParticles::puff(this, "cleaningscene/texture.png", {winSize.width / 2, winSize.height / 2}, 2);
-  squashPuff->setName("squashPuff");
+  kit::HangingSpiders::build(this, bodyBack, winSize, {.hangingZ = 1, .crawlerZ = 3, .firstDropNextFrame = true}, spiders);
+  spiders.buildPuff(this, winSize, "squashPuff");
 }
 
-Vec2 PandaCleaningScene::getrandomStartpoint() {
-  const float W = winSize.width;
-  return {static_cast<float>(randomUnit()) * 0.7f * W + 0.175f * W, winSize.height + 100};
-}
+Vec2 PandaCleaningScene::getrandomStartpoint() { return kit::HangingSpiders::startPoint(winSize); }
 
-Vec2 PandaCleaningScene::getrandomEndpoint() {
-  // The width, not the height, sets how low a spider comes: 448 to 544 points.
-  const float W = winSize.width;
-  return {0, static_cast<float>(randomUnit()) * 0.15f * W + 0.7f * W};
-}
+Vec2 PandaCleaningScene::getrandomEndpoint() { return kit::HangingSpiders::endPoint(winSize); }
 
-void PandaCleaningScene::moveSpidertorandomPoint(Node* spider) {
-  const Vec2 s = getrandomStartpoint();
-  const Vec2 e = getrandomEndpoint();
-  spider->setPosition(s);
-  spider->stopAllActions();
-  const float down = 1 + 1.5f * static_cast<float>(randomUnit());
-  const float up = 2 + 3 * static_cast<float>(randomUnit());
-  spider->runAction(Sequence::create({MoveTo::create(down, {s.x, e.y}), MoveTo::create(up, s),
-                                      CallFuncN::create([this](Node* n) { moveSpidertorandomPoint(n); })}));
-}
+void PandaCleaningScene::moveSpidertorandomPoint(Node* spider) { kit::HangingSpiders::drop(spider, winSize); }
 
-void PandaCleaningScene::killSpiders(Vec2 p) {
-  for (size_t i = 0; i < spiders.size(); ++i) {
-    Sprite* spider = spiders[i];
-    if (!HitTest::touchedInParent(spider, p)) continue;
-    kit::StageParticles::fireAt(squashPuff, p);
-    spider->removeFromParent();
-    spiders.eraseAt(i);
-    AudioEngine::getInstance().playEffect("sounds/level 2_bee killing sound.mp3");
-    if (spiders.empty()) toolsArrive();
-    return;  // one spider per tap
-  }
-}
+void PandaCleaningScene::killSpiders(Vec2 p) { spiders.kill(p, [this] { toolsArrive(); }); }
 
-void PandaCleaningScene::toolsArrive() {
-  BabyGetshappy();
-  AudioEngine::getInstance().stopAllEffects();  // ends the fly loop
-  PlayToolComingSound();
-  toolTray->runAction(MoveTo::create(0.5f, {toolTray->getPositionX(), toolTray->getContentSize().height / 2}));
-  auto coming = [this] { PlayToolComingSound(); };
-  pluckerTool.arrive(1, coming);
-  shaverTool.arrive(1.5f, coming);
-  creamTool.arrive(2, coming);
-}
+void PandaCleaningScene::toolsArrive() { shelf.arrive(*this, {&pluckerTool, &shaverTool, &creamTool}); }
 
 // ------------------------------------------------------------------ plucker and thorns
 
 void PandaCleaningScene::buildPlucker() {
-  const float W = winSize.width, H = winSize.height;
-  toolTray = game::addSprite(this, "toolTray", "cleaningscene/turtle/tray.png", {W / 2, 0}, 0);
-  toolTray->setPositionY(-toolTray->getContentSize().height / 2);
+  const float W = winSize.width;
+  shelf.build(this, winSize);
 
   Sprite* body = figure.body;
   for (int i = 0; i < 3; ++i) {
@@ -201,7 +124,7 @@ void PandaCleaningScene::buildPlucker() {
     Sprite* piece = game::addSprite(body, "woodPieces." + std::to_string(i + 1), "cleaningscene/turtle/wood piece_turtle.png", t.at, 3);
     piece->setRotation(t.rotation);
     piece->setFlipX(t.flipX);
-    woodPieces.pushBack(piece);
+    thornPlucker.pieces.pushBack(piece);
     woodArrows.add(body, t.at, 3, "woodArrows");
   }
 
@@ -209,76 +132,33 @@ void PandaCleaningScene::buildPlucker() {
                            .start = {W + kPluckerAt.x, kPluckerAt.y}, .home = kPluckerAt, .z = 1,
                            .tickName = "pluckerTick", .tickAt = {.x = 126.46f, .y = 10.95f}});
   pluckerHome = kPluckerAt;
-  plucker = game::addSprite(this, "plucker", "cleaningscene/kantaplucker.png", pluckerHome, 1);
-  plucker->setOpacity(0);
-  const Size ps = plucker->getContentSize();
-  pluckerHolding = game::addSprite(plucker, "pluckerHolding", "cleaningscene/turtle/wood_plucker2.png",
-                                   {ps.width / 2, ps.height / 2}, 0);
-  pluckerHolding->setOpacity(0);
+  thornPlucker.build(this, {.at = pluckerHome, .z = 1, .grip = kGripOffset, .takeSound = kThornSound});
 
-  woodPlate = game::addSprite(this, "woodPlate", "cleaningscene/tray.png", {0, 0.374394f * H}, 0);
-  const Size ws = woodPlate->getContentSize();
-  woodPlate->setPositionX(-ws.width / 2);
-  plateWood = game::addSprite(woodPlate, "plateWood", "cleaningscene/turtle/wood piece_turtle.png",
-                              {0.75f * ws.width, 0.5f * ws.height}, 0);
-  plateWood->setVisible(false);
+  woodPlate.build(this, winSize, {.name = "woodPlate", .itemName = "plateWood",
+                                 .itemFile = "cleaningscene/turtle/wood piece_turtle.png", .z = 0});
 }
 
-Vec2 PandaCleaningScene::gripPoint() const { return plucker->getPosition() + kGripOffset; }
+Vec2 PandaCleaningScene::gripPoint() const { return thornPlucker.gripPoint(); }
 
-void PandaCleaningScene::pluckerPickUp() {
-  plucker->setOpacity(255);
-  pluckerTool.panel->setVisible(false);
-  plucker->setTag(1);
-  AudioEngine::getInstance().playEffect(kPickUp);
-  woodArrows.flash();
-}
+void PandaCleaningScene::pluckerPickUp() { thornPlucker.pickUp(pluckerTool, woodArrows); }
 
 void PandaCleaningScene::pluckerMove(Vec2 p) {
-  plucker->setPosition(p);
+  thornPlucker.plucker->setPosition(p);
   removkanta();
   dropkanta();
 }
 
-void PandaCleaningScene::removkanta() {
-  const Vec2 grip = gripPoint();
-  for (Sprite* piece : woodPieces) {
-    if (!piece->isVisible() || !HitTest::worldPointOn(grip, piece)) continue;
-    if (pluckerHolding->getOpacity() != 0 || plateWood->isVisible()) continue;
-    piece->setVisible(false);
-    plucker->setOpacity(0);
-    pluckerHolding->setOpacity(255);
-    woodPlate->stopAllActions();
-    woodPlate->runAction(MoveTo::create(1, {0.1f * winSize.width, woodPlate->getPositionY()}));
-    AudioEngine::getInstance().playEffect(kThornSound);
-  }
-}
+void PandaCleaningScene::removkanta() { thornPlucker.take(woodPlate, winSize); }
 
-void PandaCleaningScene::dropkanta() {
-  // Only a held thorn can be dropped: an empty plucker at the left edge would otherwise reach the plate
-  // waiting just off screen and count a thorn that is still in his fur.
-  if (pluckerHolding->getOpacity() != 255) return;
-  if (!HitTest::touched(woodPlate, gripPoint()) || plateWood->isVisible()) return;
-  plateWood->setVisible(true);
-  woodPlate->stopAllActions();
-  woodPlate->runAction(Sequence::create({MoveTo::create(1, {-woodPlate->getContentSize().width / 2, woodPlate->getPositionY()}),
-                                         CallFunc::create([this] { hidetraykanta(); })}));
-  plucker->setOpacity(255);
-  pluckerHolding->setOpacity(0);
-  ++piecesRemoved;
-}
+// An empty plucker at the left edge must not count a thorn that is still in his fur.
+void PandaCleaningScene::dropkanta() { thornPlucker.drop(woodPlate); }
 
-void PandaCleaningScene::hidetraykanta() { plateWood->setVisible(false); }
+void PandaCleaningScene::hidetraykanta() { woodPlate.empty(); }
 
 void PandaCleaningScene::pluckerRelease() {
-  pluckerTool.panel->setVisible(true);
-  plucker->setOpacity(0);  // a thorn still held stays in view in the plucker at its home
-  plucker->setTag(0);
-  plucker->stopAllActions();
-  plucker->setPosition(pluckerHome);
+  thornPlucker.putBack(pluckerTool, pluckerHome);  // a thorn still held stays in view in the plucker at its home
   hidebar();
-  if (piecesRemoved == 3) {
-    piecesRemoved = 0;
+  if (thornPlucker.finished(3)) {
     showtooltick(pluckerTool.tick);
     BabyGetshappy();
   }
@@ -407,8 +287,8 @@ void PandaCleaningScene::buildCream() {
   creamTube->setVisible(false);
 
   auto addSting = [this](Node* parent, Vec2 at) {
-    Sprite* sting = game::addSprite(parent, "stings." + std::to_string(stings.size() + 1), "cleaningscene/smalldog/bees_wound.png", at, 1);
-    stings.pushBack(sting);
+    Sprite* sting = game::addSprite(parent, "stings." + std::to_string(cream.stings.size() + 1), "cleaningscene/smalldog/bees_wound.png", at, 1);
+    cream.stings.pushBack(sting);
     stingArrows.add(parent, at + kStingArrowOffset, 3, "stingArrows", "carescene/arrow_icon.png");
   };
   for (Vec2 at : kStingsOnHead) addSting(figure.body, at);
@@ -426,27 +306,12 @@ void PandaCleaningScene::creamPickUp(Vec2 p) {
 
 void PandaCleaningScene::creamMove(Vec2 p) {
   creamTube->setPosition(p);
-  const Vec2 dab = p + kDabOffset;
-  for (size_t i = stings.size(); i-- > 0;) {
-    Sprite* sting = stings[i];
-    if (sting->getOpacity() != 255 || !HitTest::worldPointOn(dab, sting)) continue;
-    sting->setOpacity(250);  // creamed: it only fades from here
-    applycream(HitTest::worldPosition(sting), static_cast<int>(i) + 1);
-    sting->runAction(FadeTo::create(1, 0));
-  }
+  cream.dab(p, [this](Vec2 world, int number) { applycream(world, number); });
 }
 
 void PandaCleaningScene::applycream(Vec2 world, int number) {
-  Sprite* splash = game::addSprite(this, "creamSplashes." + std::to_string(creamSplashes.size() + 1),
-                                   "carescene/rash cream_ splash.png", convertToNodeSpace(world), 0);
-  splash->setTag(number);
-  creamSplashes.pushBack(splash);
-  splash->setScale(0);
-  splash->runAction(ScaleTo::create(0.1f, 1));
-  splash->runAction(FadeOut::create(1));
-  AudioEngine::getInstance().playEffect("sounds/level 2_cream sound.mp3");
-  creamProgress += kCreamPerSting;
-  bar.barFill->runAction(ScaleTo::create(0.2f, 1, creamProgress));
+  cream.splash(this, world, number);
+  bar.barFill->runAction(ScaleTo::create(0.2f, 1, cream.progress));
 }
 
 void PandaCleaningScene::creamRelease() {
@@ -457,7 +322,7 @@ void PandaCleaningScene::creamRelease() {
   creamTube->setVisible(false);
   hidebar();
   stingArrows.hideAll();
-  if (creamProgress >= 1 && !creamTool.done()) {  // five dabs of 0.2
+  if (cream.progress >= 1 && !creamTool.done()) {  // five dabs of 0.2
     for (size_t i = 0; i < stingArrows.size(); ++i) stingArrows.retire(i);
     creamTool.panel->setVisible(true);
     creamTube->setVisible(false);
@@ -483,7 +348,7 @@ void PandaCleaningScene::onTouchesBegan(const TouchSet& touches) {
 void PandaCleaningScene::onTouchesMoved(const TouchSet& touches) {
   const Vec2 p = touchPoint(touches);
   figure.gazeFollow(p, winSize);
-  if (plucker->getTag() == 1) pluckerMove(p);
+  if (thornPlucker.plucker->getTag() == 1) pluckerMove(p);
   if (shaver->getTag() == 1) {
     shaverMove(p);
     shaveTargetCheck();
@@ -493,7 +358,7 @@ void PandaCleaningScene::onTouchesMoved(const TouchSet& touches) {
 
 void PandaCleaningScene::onTouchesEnded(const TouchSet& /*touches*/) {
   figure.gazeReset();
-  if (plucker->getTag() == 1) pluckerRelease();
+  if (thornPlucker.plucker->getTag() == 1) pluckerRelease();
   if (shaver->getTag() == 1) shaverRelease();
   if (creamTube->getTag() == 1) creamRelease();
 }

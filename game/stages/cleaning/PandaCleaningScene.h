@@ -9,9 +9,14 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/stages/kit/CreamDabs.h"
+#include "game/stages/kit/GripPlucker.h"
 #include "game/stages/kit/HintArrows.h"
+#include "game/stages/kit/PestSwarm.h"
+#include "game/stages/kit/PluckerPlate.h"
 #include "game/stages/kit/StageScene.h"
 #include "game/stages/kit/ToolPanel.h"
+#include "game/stages/kit/ToolShelf.h"
 
 class PandaCleaningScene : public kit::StageScene {
  public:
@@ -40,10 +45,10 @@ class PandaCleaningScene : public kit::StageScene {
   // One dab of cream at a world point, for sting `number` (1..5).
   void applycream(engine::Vec2 world, int number);
 
-  size_t spidersLeft() const { return spiders.size(); }
-  int getPiecesRemoved() const { return piecesRemoved; }
+  size_t spidersLeft() const { return spiders.left(); }
+  int getPiecesRemoved() const { return thornPlucker.removed; }
   int getTuftsShaved() const { return tuftsShaved; }
-  float getCreamProgress() const { return creamProgress; }
+  float getCreamProgress() const { return cream.progress; }
   const engine::Sprite* getShaveTarget() const { return shaveTarget; }
 
  private:
@@ -69,19 +74,14 @@ class PandaCleaningScene : public kit::StageScene {
 
   engine::Sprite* bodyBack = nullptr;
 
-  engine::RefVector<engine::Sprite> spiders;
-  engine::ParticleSystem* squashPuff = nullptr;
-  engine::Sprite* toolTray = nullptr;
+  kit::PestSwarm spiders{{.hitInParent = true, .puffAtTouch = true}};
+  kit::ToolShelf shelf;
 
   kit::ToolPanel pluckerTool;  // pluckerPanel with pluckerTick
-  engine::Sprite* plucker = nullptr;
-  engine::Sprite* pluckerHolding = nullptr;
+  kit::GripPlucker thornPlucker;  // "plucker" with "pluckerHolding"; its pieces are "woodPieces.n"
   engine::Vec2 pluckerHome;
-  engine::RefVector<engine::Sprite> woodPieces;
   kit::HintArrows woodArrows{kit::HintArrows::Look::Clear};
-  engine::Sprite* woodPlate = nullptr;
-  engine::Sprite* plateWood = nullptr;
-  int piecesRemoved = 0;
+  kit::PluckerPlate woodPlate;
 
   kit::ToolPanel shaverTool;  // shaverPanel with shaverTick
   engine::Sprite* shaver = nullptr;
@@ -95,8 +95,6 @@ class PandaCleaningScene : public kit::StageScene {
   kit::ToolPanel creamTool;  // creamPanel with creamTick
   engine::Sprite* creamTube = nullptr;
   engine::Vec2 creamTubeHome;
-  engine::RefVector<engine::Sprite> stings;
+  kit::CreamDabs cream{{.nozzle = {-43, 75}, .perSting = 0.2f}};  // five dabs fill it
   kit::HintArrows stingArrows{kit::HintArrows::Look::Hidden};
-  engine::RefVector<engine::Sprite> creamSplashes;
-  float creamProgress = 0;
 };

@@ -42,9 +42,6 @@ constexpr Vec2 kStingAt[5] = {{208.54247f, 440.1161f}, {297.53293f, 279.3801f}, 
                               {256.32526f, 20.062408f}, {369.1427f, 166.884f}};
 // The cream's arrows point at a sting from just right of it.
 constexpr Vec2 kStingArrowOffset{7, 0};
-// Where the open tube's nozzle is, from the finger that holds it.
-constexpr Vec2 kNozzle{-43, 75};
-constexpr float kCreamPerSting = 0.2f;
 
 constexpr float kWinceSeconds = 1.1f;
 
@@ -59,8 +56,7 @@ SmallDogCleaningScene* SmallDogCleaningScene::create() { return createObject<Sma
 
 bool SmallDogCleaningScene::init() {
   if (!beginStage("cleaningscene/smalldog/bg.jpg")) return false;
-  toolTray = game::addSprite(this, "toolTray", "cleaningscene/turtle/tray.png", {winSize.width / 2, 0}, 0);
-  toolTray->setPositionY(-toolTray->getContentSize().height / 2);
+  shelf.build(this, winSize);
   buildFigure();
   figure.startBlink();
   buildTowel();
@@ -98,7 +94,7 @@ void SmallDogCleaningScene::buildFigure() {
 
   for (int i = 0; i < 5; ++i) {
     Sprite* sting = game::addSprite(body, "stings." + std::to_string(i + 1), "cleaningscene/smalldog/bees_wound.png", kStingAt[i], 1);
-    stings.pushBack(sting);
+    cream.stings.pushBack(sting);
     stingArrows.add(body, kStingAt[i] + kStingArrowOffset, 2, "stingArrows", "carescene/arrow_icon.png");
   }
 }
@@ -119,7 +115,7 @@ void SmallDogCleaningScene::buildTowel() {
 }
 
 void SmallDogCleaningScene::buildPlucker() {
-  const float W = winSize.width, H = winSize.height;
+  const float W = winSize.width;
   for (int i = 0; i < 5; ++i) {
     Sprite* thorn = game::addSprite(this, "thorns." + std::to_string(i + 1), "cleaningscene/kanta.png", kThorns[i].at, 0);
     thorn->setScale(kThornScale);
@@ -140,11 +136,7 @@ void SmallDogCleaningScene::buildPlucker() {
   pluckerHolding = game::addSprite(this, "pluckerHolding", "cleaningscene/kantaplucker2.png", pluckerHome, 1);
   pluckerHolding->setVisible(false);
 
-  thornPlate = game::addSprite(this, "thornPlate", "cleaningscene/tray.png", {0, 0.374394f * H}, 0);
-  const Size ts = thornPlate->getContentSize();
-  thornPlate->setPositionX(-ts.width / 2);
-  plateThorn = game::addSprite(thornPlate, "plateThorn", "cleaningscene/kanta.png", {0.75f * ts.width, 0.5f * ts.height}, 0);
-  plateThorn->setVisible(false);
+  thornPlate.build(this, winSize, {.name = "thornPlate", .itemName = "plateThorn", .itemFile = "cleaningscene/kanta.png", .z = 0});
 }
 
 void SmallDogCleaningScene::buildCream() {
@@ -160,8 +152,7 @@ void SmallDogCleaningScene::buildCream() {
 void SmallDogCleaningScene::buildParticles() {
   // Honey-gold sparkles go with his happy bark.
   sparkle = kit::StageParticles::sparkle(this, {1, 0.843f, 0, 1}, {1, 0.549f, 0, 1});
-  beePuff = kit::StageParticles::puff(this, "cleaningscene/texture.png", {winSize.width / 2, winSize.height / 2}, 2);
-  beePuff->setName("beePuff");
+  bees.buildPuff(this, winSize, "beePuff");
 }
 
 void SmallDogCleaningScene::buildBees() {
@@ -171,7 +162,7 @@ void SmallDogCleaningScene::buildBees() {
     bee->setName("bees." + std::to_string(i + 1));
     bee->setPosition(getrandompoint());
     addChild(bee, 2);
-    bees.pushBack(bee);
+    bees.add(bee);
     movetorandompoint(bee);
     bee->runAction(Animation(2, "beef%d.png", 0.1f));
   }
@@ -183,30 +174,9 @@ RepeatForever* SmallDogCleaningScene::Animation(int count, const std::string& fo
 
 // ------------------------------------------------------------------ bees
 
-void SmallDogCleaningScene::killmakhi(Vec2 p) {
-  for (size_t i = 0; i < bees.size(); ++i) {
-    Sprite* bee = bees[i];
-    if (!HitTest::touched(bee, p)) continue;
-    kit::StageParticles::fireAt(beePuff, bee->getPosition());
-    bee->removeFromParent();
-    bees.eraseAt(i);
-    AudioEngine::getInstance().playEffect("sounds/level 2_bee killing sound.mp3");
-    // Only the bee that empties the list brings the tools; later taps find nothing to do.
-    if (bees.empty()) toolsArrive();
-    return;  // one bee per tap
-  }
-}
+void SmallDogCleaningScene::killmakhi(Vec2 p) { bees.kill(p, [this] { toolsArrive(); }); }
 
-void SmallDogCleaningScene::toolsArrive() {
-  BabyGetshappy();
-  AudioEngine::getInstance().stopAllEffects();  // ends the fly loop
-  PlayToolComingSound();
-  toolTray->runAction(MoveTo::create(0.5f, {winSize.width / 2, toolTray->getContentSize().height / 2}));
-  auto coming = [this] { PlayToolComingSound(); };
-  towelTool.arrive(1, coming);
-  pluckerTool.arrive(1.5f, coming);
-  creamTool.arrive(2, coming);
-}
+void SmallDogCleaningScene::toolsArrive() { shelf.arrive(*this, {&towelTool, &pluckerTool, &creamTool}); }
 
 // ------------------------------------------------------------------ towel and honey
 
@@ -261,13 +231,12 @@ void SmallDogCleaningScene::pluckerMove(Vec2 p) {
 void SmallDogCleaningScene::removkanta() {
   for (Sprite* thorn : thorns) {
     // An empty plucker (the visible one) takes a thorn only while the plate has none on it.
-    if (!plucker->isVisible() || !thorn->isVisible() || plateThorn->isVisible()) continue;
+    if (!plucker->isVisible() || !thorn->isVisible() || thornPlate.busy()) continue;
     if (!HitTest::markerOn(gripMarker, thorn)) continue;
     thorn->setVisible(false);
     plucker->setVisible(false);
     pluckerHolding->setVisible(true);
-    thornPlate->stopAllActions();
-    thornPlate->runAction(MoveTo::create(1, {0.1f * winSize.width, thornPlate->getPositionY()}));
+    thornPlate.comeIn(winSize);
     AudioEngine& audio = AudioEngine::getInstance();
     audio.playEffect("sounds/bugs_plucker1.mp3");
     audio.playEffect("sounds/level2_dog_hurt.mp3");
@@ -279,20 +248,13 @@ void SmallDogCleaningScene::removkanta() {
 }
 
 void SmallDogCleaningScene::dropkanta() {
-  // Only a held thorn can be dropped: the waiting plate's edge touches the screen's left edge, and an
-  // empty plucker there must not count a thorn.
-  if (!pluckerHolding->isVisible() || plateThorn->isVisible()) return;
-  if (!HitTest::touched(thornPlate, pluckerHolding->getPosition())) return;
-  plateThorn->setVisible(true);
-  thornPlate->stopAllActions();
-  thornPlate->runAction(Sequence::create({MoveTo::create(1, {-thornPlate->getContentSize().width / 2, thornPlate->getPositionY()}),
-                                          CallFunc::create([this] { hidetraykanta(); })}));
+  if (!thornPlate.drop(pluckerHolding->isVisible(), pluckerHolding->getPosition())) return;
   plucker->setVisible(true);
   pluckerHolding->setVisible(false);
   ++thornsRemoved;
 }
 
-void SmallDogCleaningScene::hidetraykanta() { plateThorn->setVisible(false); }
+void SmallDogCleaningScene::hidetraykanta() { thornPlate.empty(); }
 
 void SmallDogCleaningScene::pluckerRelease() {
   // With a thorn held (the plucker itself hidden) nothing happens: the next drag carries it on.
@@ -318,27 +280,10 @@ void SmallDogCleaningScene::creamPickUp(Vec2 p) {
 
 void SmallDogCleaningScene::creamMove(Vec2 p) {
   creamTube->setPosition(p);
-  const Vec2 nozzle = p + kNozzle;
-  for (size_t i = stings.size(); i-- > 0;) {
-    Sprite* sting = stings[i];
-    if (sting->getOpacity() != 255 || !HitTest::worldPointOn(nozzle, sting)) continue;
-    sting->setOpacity(250);  // treated: it only fades from here
-    applycream(HitTest::worldPosition(sting), static_cast<int>(i) + 1);
-    sting->runAction(FadeTo::create(1, 0));
-  }
+  cream.dab(p, [this](Vec2 world, int tag) { applycream(world, tag); });
 }
 
-void SmallDogCleaningScene::applycream(Vec2 world, int tag) {
-  Sprite* splash = game::addSprite(this, "creamSplashes." + std::to_string(creamSplashes.size() + 1),
-                                   "carescene/rash cream_ splash.png", convertToNodeSpace(world), 0);
-  splash->setTag(tag);
-  creamSplashes.pushBack(splash);
-  splash->setScale(0);
-  splash->runAction(ScaleTo::create(0.1f, 1));
-  splash->runAction(FadeTo::create(1, 0));
-  AudioEngine::getInstance().playEffect("sounds/level 2_cream sound.mp3");
-  creamProgress += kCreamPerSting;
-}
+void SmallDogCleaningScene::applycream(Vec2 world, int tag) { cream.splash(this, world, tag); }
 
 void SmallDogCleaningScene::creamRelease() {
   creamTube->setTag(0);
@@ -348,8 +293,8 @@ void SmallDogCleaningScene::creamRelease() {
   creamTube->setVisible(false);
   hidebar();
   stingArrows.hideAll();
-  if (creamProgress >= 1) {
-    creamProgress = 0;
+  if (cream.progress >= 1) {
+    cream.progress = 0;
     showtooltick(creamTool.tick);
   }
 }

@@ -9,12 +9,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 #include "engine/input/Touch.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/stages/kit/CreamDabs.h"
 #include "game/stages/kit/HintArrows.h"
+#include "game/stages/kit/PestSwarm.h"
+#include "game/stages/kit/PluckerPlate.h"
 #include "game/stages/kit/StageScene.h"
 #include "game/stages/kit/ToolPanel.h"
+#include "game/stages/kit/ToolShelf.h"
 
 class SmallDogCleaningScene : public kit::StageScene {
  public:
@@ -45,8 +48,8 @@ class SmallDogCleaningScene : public kit::StageScene {
 
   int getHoneyWiped() const { return honeyWiped; }
   int getThornsRemoved() const { return thornsRemoved; }
-  float getCreamProgress() const { return creamProgress; }
-  size_t getBeesLeft() const { return bees.size(); }
+  float getCreamProgress() const { return cream.progress; }
+  size_t getBeesLeft() const { return bees.left(); }
 
  private:
   void buildFigure();
@@ -68,9 +71,8 @@ class SmallDogCleaningScene : public kit::StageScene {
   void creamRelease();
 
   engine::Sprite* hurtFace = nullptr;
-  engine::RefVector<engine::Sprite> bees;
-  engine::ParticleSystem* beePuff = nullptr;
-  engine::Sprite* toolTray = nullptr;
+  kit::PestSwarm bees{{}};
+  kit::ToolShelf shelf;
 
   engine::Sprite* honey = nullptr;
   kit::HintArrows honeyArrows{kit::HintArrows::Look::Clear};
@@ -86,15 +88,12 @@ class SmallDogCleaningScene : public kit::StageScene {
   engine::Sprite* gripMarker = nullptr;
   engine::Sprite* pluckerHolding = nullptr;
   engine::Vec2 pluckerHome;
-  engine::Sprite* thornPlate = nullptr;
-  engine::Sprite* plateThorn = nullptr;
+  kit::PluckerPlate thornPlate;
   int thornsRemoved = 0;
 
-  engine::RefVector<engine::Sprite> stings;
+  kit::CreamDabs cream{{.nozzle = {-43, 75}, .perSting = 0.2f}};
   kit::HintArrows stingArrows{kit::HintArrows::Look::Hidden};
   kit::ToolPanel creamTool;  // creamPanel with creamTick
   engine::Sprite* creamTube = nullptr;
   engine::Vec2 creamHome;
-  engine::RefVector<engine::Sprite> creamSplashes;
-  float creamProgress = 0;
 };

@@ -1,13 +1,12 @@
 #include "game/stages/cleaning/TurtleCleaningScene.h"
 
+#include <array>
+
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Random.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "game/shell/Nodes.h"
-#include "game/stages/kit/FrameAnimation.h"
+#include "game/stages/kit/HangingSpiders.h"
 #include "game/stages/kit/HitTest.h"
-#include "game/stages/kit/StageParticles.h"
 
 using namespace engine;
 using kit::HitTest;
@@ -38,9 +37,8 @@ constexpr Splinter kSplinters[3] = {{{236.81613f, 461.67075f}, false, 0, false},
                                     {{348.89426f, 727.70654f}, true, -15, true}};
 
 // --- the two spiders crawling on the shell (the shell's space)
-constexpr Vec2 kCrawler1[3] = {{61.431503f, 63.458466f}, {200.39229f, 170.35527f}, {224.41133f, 52.591232f}};
-constexpr Vec2 kCrawler2[2] = {{71.26207f, 449.78937f}, {216.99763f, 454.8567f}};
-constexpr const char* kSpiderSheet = "cleaningscene/panda/spiders/spideranimation.plist";
+constexpr std::array<Vec2, 3> kCrawler1{{{61.431503f, 63.458466f}, {200.39229f, 170.35527f}, {224.41133f, 52.591232f}}};
+constexpr std::array<Vec2, 2> kCrawler2{{{71.26207f, 449.78937f}, {216.99763f, 454.8567f}}};
 
 // --- tools
 constexpr Vec2 kHammerPanelAt{120.40236f, 66.692696f};
@@ -112,44 +110,14 @@ void TurtleCleaningScene::buildFigure() {
 }
 
 void TurtleCleaningScene::buildSpiders() {
-  for (int i = 1; i <= 3; ++i) {
-    Sprite* spider = game::addSprite(this, "spiders." + std::to_string(i), "cleaningscene/panda/spiders/spider.png",
-                                     getrandomStartpoint(), 2);
-    const Size ss = spider->getContentSize();
-    Sprite* thread = game::addSprite(spider, "thread", "cleaningscene/panda/spiders/spider_white line.png",
-                                     {ss.width / 2, ss.height / 2}, -1);
-    thread->setAnchorPoint({0.5f, 0});  // the thread rises above the spider
-    spiders.pushBack(spider);
-    moveSpidertorandomPoint(spider);
-  }
-
-  SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSpiderSheet);
-  auto crawler = [this](int number, float rotation) {
-    Sprite* s = Sprite::createWithSpriteFrameName("Insects_spider_animation0001.png");
-    s->setName("spiders." + std::to_string(number));
-    s->setScale(0.8f);
-    s->setRotation(rotation);
-    bodyBack->addChild(s, 5);
-    s->runAction(kit::FrameAnimation::forever(4, "Insects_spider_animation000%d.png", 0.25f));
-    spiders.pushBack(s);
-    return s;
-  };
-  crawler(4, -45)->runAction(RepeatForever::create(Sequence::create(
-      {Place::create(kCrawler1[0]), MoveTo::create(4.5f, kCrawler1[1]), RotateBy::create(0.5f, 135),
-       MoveTo::create(4.3f, kCrawler1[2]), RotateBy::create(0.5f, 90), MoveTo::create(4.5f, kCrawler1[0]),
-       RotateTo::create(0.5f, -45)})));
-  crawler(5, 0)->runAction(RepeatForever::create(Sequence::create(
-      {Place::create(kCrawler2[0]), MoveTo::create(5.3f, kCrawler2[1]), RotateBy::create(0.5f, 180),
-       MoveTo::create(4.5f, kCrawler2[0]), RotateBy::create(0.5f, -180)})));
-
-  squashPuff = kit::StageParticles::puff(this, "cleaningscene/texture.png", {winSize.width / 2, winSize.height / 2}, 2);
-  squashPuff->setName("squashPuff");
+  kit::HangingSpiders::build(this, bodyBack, winSize,
+                             {.hangingZ = 2, .crawlerZ = 5, .crawler1 = kCrawler1, .crawler2 = kCrawler2}, spiders);
+  spiders.buildPuff(this, winSize, "squashPuff");
 }
 
 void TurtleCleaningScene::buildHammer() {
   const float W = winSize.width;
-  toolTray = game::addSprite(this, "toolTray", "cleaningscene/turtle/tray.png", {W / 2, 0}, 0);
-  toolTray->setPositionY(-toolTray->getContentSize().height / 2);
+  shelf.build(this, winSize);
 
   bucket = game::addSprite(figure.body, "bucket", "cleaningscene/turtle/bucket/1.png", inBody(kBucketAt), 2);
 
@@ -188,7 +156,7 @@ void TurtleCleaningScene::buildPlucker() {
                                     parent->convertToNodeSpace(s.at), 0);
     piece->setRotation(s.rotation);
     piece->setFlipX(s.flipX);
-    woodPieces.pushBack(piece);
+    splinterPlucker.pieces.pushBack(piece);
     woodArrows.add(this, s.at, 3, "woodArrows");
   }
 
@@ -196,19 +164,10 @@ void TurtleCleaningScene::buildPlucker() {
                            .start = {W + 324.963989f, 66.69242f}, .home = kPluckerPanelAt, .z = 1,
                            .tickName = "pluckerTick", .tickAt = {.x = 110.55054f, .y = 11.902252f}});
   pluckerHome = {0.5f * W, 0.11928f * H};
-  plucker = game::addSprite(this, "plucker", "cleaningscene/kantaplucker.png", kPluckerPanelAt, 3);
-  plucker->setOpacity(0);
-  const Size ps = plucker->getContentSize();
-  pluckerHolding = game::addSprite(plucker, "pluckerHolding", "cleaningscene/turtle/wood_plucker2.png",
-                                   {ps.width / 2, ps.height / 2}, 0);
-  pluckerHolding->setOpacity(0);
+  splinterPlucker.build(this, {.at = kPluckerPanelAt, .z = 3, .grip = kGripOffset, .takeSound = kSplinterSound});
 
-  woodPlate = game::addSprite(this, "woodPlate", "cleaningscene/tray.png", {0, 0.374394f * H}, 2);
-  const Size ws = woodPlate->getContentSize();
-  woodPlate->setPositionX(-ws.width / 2);
-  plateWood = game::addSprite(woodPlate, "plateWood", "cleaningscene/turtle/wood piece_turtle.png",
-                              {0.75f * ws.width, 0.5f * ws.height}, 0);
-  plateWood->setVisible(false);
+  woodPlate.build(this, winSize, {.name = "woodPlate", .itemName = "plateWood",
+                                 .itemFile = "cleaningscene/turtle/wood piece_turtle.png", .z = 2});
 }
 
 void TurtleCleaningScene::buildTissue() {
@@ -231,50 +190,15 @@ void TurtleCleaningScene::buildTissue() {
 
 // ------------------------------------------------------------------ spiders
 
-Vec2 TurtleCleaningScene::getrandomStartpoint() {
-  const float W = winSize.width;
-  return {0.175f * W + static_cast<float>(randomUnit()) * 0.7f * W, winSize.height + 100};
-}
+Vec2 TurtleCleaningScene::getrandomStartpoint() { return kit::HangingSpiders::startPoint(winSize); }
 
-Vec2 TurtleCleaningScene::getrandomEndpoint() {
-  const float W = winSize.width;
-  return {0, 0.7f * W + static_cast<float>(randomUnit()) * 0.15f * W};
-}
+Vec2 TurtleCleaningScene::getrandomEndpoint() { return kit::HangingSpiders::endPoint(winSize); }
 
-void TurtleCleaningScene::moveSpidertorandomPoint(Node* spider) {
-  const Vec2 s = getrandomStartpoint();
-  const Vec2 e = getrandomEndpoint();
-  spider->setPosition(s);
-  spider->stopAllActions();
-  const float down = 1 + 1.5f * static_cast<float>(randomUnit());
-  const float up = 2 + 3 * static_cast<float>(randomUnit());
-  spider->runAction(Sequence::create({MoveTo::create(down, {s.x, e.y}), MoveTo::create(up, s),
-                                      CallFuncN::create([this](Node* n) { moveSpidertorandomPoint(n); })}));
-}
+void TurtleCleaningScene::moveSpidertorandomPoint(Node* spider) { kit::HangingSpiders::drop(spider, winSize); }
 
-void TurtleCleaningScene::killSpiders(Vec2 p) {
-  for (size_t i = 0; i < spiders.size(); ++i) {
-    Sprite* spider = spiders[i];
-    if (!HitTest::touchedInParent(spider, p)) continue;
-    kit::StageParticles::fireAt(squashPuff, p);
-    spider->removeFromParent();
-    spiders.eraseAt(i);
-    AudioEngine::getInstance().playEffect("sounds/level 2_bee killing sound.mp3");
-    if (spiders.empty()) toolsArrive();
-    return;  // one spider per tap
-  }
-}
+void TurtleCleaningScene::killSpiders(Vec2 p) { spiders.kill(p, [this] { toolsArrive(); }); }
 
-void TurtleCleaningScene::toolsArrive() {
-  BabyGetshappy();
-  AudioEngine::getInstance().stopAllEffects();  // ends the fly loop
-  PlayToolComingSound();
-  toolTray->runAction(MoveTo::create(0.5f, {toolTray->getPositionX(), toolTray->getContentSize().height / 2}));
-  auto coming = [this] { PlayToolComingSound(); };
-  hammerTool.arrive(1, coming);
-  pluckerTool.arrive(1.5f, coming);
-  tissueTool.arrive(2, coming);
-}
+void TurtleCleaningScene::toolsArrive() { shelf.arrive(*this, {&hammerTool, &pluckerTool, &tissueTool}); }
 
 // The hand bobs at the hammer panel for 2 s: the hammer's job comes first.
 void TurtleCleaningScene::flashWaitHint() {
@@ -352,59 +276,26 @@ void TurtleCleaningScene::pluckerPickUp() {
     flashWaitHint();
     return;
   }
-  plucker->setOpacity(255);
-  pluckerTool.panel->setVisible(false);
-  plucker->setTag(1);
-  AudioEngine::getInstance().playEffect(kPickUp);
-  woodArrows.flash();
+  splinterPlucker.pickUp(pluckerTool, woodArrows);
 }
 
 void TurtleCleaningScene::pluckerMove(Vec2 p) {
-  plucker->setPosition(p);
+  splinterPlucker.plucker->setPosition(p);
   removkanta();
   dropkanta();
 }
 
-void TurtleCleaningScene::removkanta() {
-  const Vec2 grip = plucker->getPosition() + kGripOffset;
-  for (Sprite* piece : woodPieces) {
-    if (!piece->isVisible() || !HitTest::worldPointOn(grip, piece)) continue;
-    if (pluckerHolding->getOpacity() != 0 || plateWood->isVisible()) continue;
-    piece->setVisible(false);
-    plucker->setOpacity(0);
-    pluckerHolding->setOpacity(255);
-    woodPlate->stopAllActions();
-    woodPlate->runAction(MoveTo::create(1, {0.1f * winSize.width, woodPlate->getPositionY()}));
-    AudioEngine::getInstance().playEffect(kSplinterSound);
-  }
-}
+void TurtleCleaningScene::removkanta() { splinterPlucker.take(woodPlate, winSize); }
 
-void TurtleCleaningScene::dropkanta() {
-  // Only a held splinter can be dropped: an empty plucker near the left edge would otherwise reach the
-  // plate waiting just off screen and count a splinter that is still in her skin.
-  if (pluckerHolding->getOpacity() != 255) return;
-  const Vec2 grip = plucker->getPosition() + kGripOffset;
-  if (!HitTest::touched(woodPlate, grip) || plateWood->isVisible()) return;
-  plateWood->setVisible(true);
-  woodPlate->stopAllActions();
-  woodPlate->runAction(Sequence::create({MoveTo::create(1, {-woodPlate->getContentSize().width / 2, woodPlate->getPositionY()}),
-                                         CallFunc::create([this] { hidetraykanta(); })}));
-  plucker->setOpacity(255);
-  pluckerHolding->setOpacity(0);
-  ++piecesRemoved;
-}
+// An empty plucker near the left edge must not count a splinter that is still in her skin.
+void TurtleCleaningScene::dropkanta() { splinterPlucker.drop(woodPlate); }
 
-void TurtleCleaningScene::hidetraykanta() { plateWood->setVisible(false); }
+void TurtleCleaningScene::hidetraykanta() { woodPlate.empty(); }
 
 void TurtleCleaningScene::pluckerRelease() {
-  plucker->setTag(0);
-  plucker->setOpacity(0);  // a splinter still held stays in view in the plucker at its home
-  pluckerTool.panel->setVisible(true);
-  plucker->stopAllActions();
-  plucker->setPosition(pluckerHome);
+  splinterPlucker.putBack(pluckerTool, pluckerHome);  // a splinter still held stays in view in the plucker at its home
   hidebar();
-  if (piecesRemoved == 3) {
-    piecesRemoved = 0;
+  if (splinterPlucker.finished(3)) {
     showtooltick(pluckerTool.tick);
     BabyGetshappy();
   }
@@ -470,7 +361,7 @@ void TurtleCleaningScene::onTouchesMoved(const TouchSet& touches) {
     hammer->setPosition(p);
     ApplyHammer();
   }
-  if (plucker->getTag() == 1) pluckerMove(p);
+  if (splinterPlucker.plucker->getTag() == 1) pluckerMove(p);
   if (tissue->getTag() == 1 && noseDrop->isVisible()) tissueMove(p);
 }
 
@@ -478,6 +369,6 @@ void TurtleCleaningScene::onTouchesEnded(const TouchSet& /*touches*/) {
   figure.chatterStop();
   figure.gazeReset();
   if (hammer->getTag() == 1) hammerRelease();
-  if (plucker->getTag() == 1 && plucker->isVisible()) pluckerRelease();
+  if (splinterPlucker.plucker->getTag() == 1 && splinterPlucker.plucker->isVisible()) pluckerRelease();
   if (tissue->getTag() == 1) tissuecameback();
 }

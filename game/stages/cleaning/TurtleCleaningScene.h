@@ -6,12 +6,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 #include "engine/input/Touch.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/stages/kit/GripPlucker.h"
 #include "game/stages/kit/HintArrows.h"
+#include "game/stages/kit/PestSwarm.h"
+#include "game/stages/kit/PluckerPlate.h"
 #include "game/stages/kit/StageScene.h"
 #include "game/stages/kit/ToolPanel.h"
+#include "game/stages/kit/ToolShelf.h"
 
 class TurtleCleaningScene : public kit::StageScene {
  public:
@@ -47,10 +50,10 @@ class TurtleCleaningScene : public kit::StageScene {
   void tissuecameback();
 
   int getBucketStrikes() const { return bucketStrikes; }
-  int getPiecesRemoved() const { return piecesRemoved; }
+  int getPiecesRemoved() const { return splinterPlucker.removed; }
   bool isHammerDone() const { return hammerDone; }
   bool isSwingReady() const { return swingReady; }
-  size_t spidersLeft() const { return spiders.size(); }
+  size_t spidersLeft() const { return spiders.left(); }
 
  private:
   void buildFigure();
@@ -75,9 +78,8 @@ class TurtleCleaningScene : public kit::StageScene {
   engine::Sprite* bodyBack = nullptr;
   float figureScaleY = 1.2f;
 
-  engine::RefVector<engine::Sprite> spiders;
-  engine::ParticleSystem* squashPuff = nullptr;
-  engine::Sprite* toolTray = nullptr;
+  kit::PestSwarm spiders{{.hitInParent = true, .puffAtTouch = true}};
+  kit::ToolShelf shelf;
 
   engine::Sprite* bucket = nullptr;
   int bucketStrikes = 0;
@@ -91,14 +93,10 @@ class TurtleCleaningScene : public kit::StageScene {
   engine::Sprite* waitHint = nullptr;
 
   kit::ToolPanel pluckerTool;  // pluckerPanel with pluckerTick
-  engine::Sprite* plucker = nullptr;
-  engine::Sprite* pluckerHolding = nullptr;
+  kit::GripPlucker splinterPlucker;  // "plucker" with "pluckerHolding"; its pieces are "woodPieces.n"
   engine::Vec2 pluckerHome;
-  engine::RefVector<engine::Sprite> woodPieces;
   kit::HintArrows woodArrows{kit::HintArrows::Look::Clear};
-  engine::Sprite* woodPlate = nullptr;
-  engine::Sprite* plateWood = nullptr;
-  int piecesRemoved = 0;
+  kit::PluckerPlate woodPlate;
 
   kit::ToolPanel tissueTool;  // tissuePanel with tissueTick
   engine::Sprite* tissuePanelEmpty = nullptr;
