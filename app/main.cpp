@@ -24,6 +24,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/SceneFlow.h"
+#include "game/frontend/SelectionScene.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ struct Options {
   long seed = 0;
   bool seedGiven = false;
   long frames = -1;
+  long patient = 0;  // 0: whatever a fresh start selects
 };
 
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: snugglo [--headless] [--script FILE] [--scene CLASS] [--seed N] [--data DIR]\n"
-               "               [--assets DIR] [--out DIR] [--frames N]\n");
+               "               [--assets DIR] [--out DIR] [--frames N] [--patient N]\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -59,7 +61,16 @@ bool parseArgs(int argc, char** argv, Options& o) {
     else if (a == "--data") { if (!value(o.data)) return false; }
     else if (a == "--assets") { if (!value(o.assets)) return false; }
     else if (a == "--out") { if (!value(o.out)) return false; }
-    else if (a == "--seed" || a == "--frames") {
+    else if (a == "--patient") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || n < 1 || n > 7) {
+        std::fprintf(stderr, "snugglo: --patient takes a patient number from 1 to 7, not '%s'\n", v.c_str());
+        return false;
+      }
+      o.patient = n;
+    } else if (a == "--seed" || a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
       long n = std::strtol(v.c_str(), &end, 10);
@@ -178,6 +189,8 @@ int main(int argc, char** argv) {
   if (!o.data.empty()) engine::Settings::getInstance().setDirectory(o.data);
   if (!o.assets.empty()) engine::FileUtils::getInstance().addSearchPath(o.assets, true);
   registerScenes();
+  // Set before the first screen is made, so a stage opened with --scene shows its own patient.
+  if (o.patient) SelectionScene::characterseleted = static_cast<int>(o.patient);
 
   AppDelegate application;
   if (o.headless) return runHeadless(o, application);
