@@ -13,7 +13,10 @@
 #include "game/stages/care/CareScene.h"
 #include "game/stages/care/SmallDogCareScene.h"
 #include "game/stages/cleaning/CleaningScene.h"
+#include "game/stages/cleaning/LunaCleaningScene.h"
 #include "game/stages/cleaning/PandaCleaningScene.h"
+#include "game/stages/cleaning/PoneyCleaningScene.h"
+#include "game/stages/cleaning/PugDogCleaningScene.h"
 #include "game/stages/cleaning/SmallDogCleaningScene.h"
 #include "game/stages/cleaning/TurtleCleaningScene.h"
 #include "game/stages/dressup/DressupScene.h"
@@ -29,8 +32,11 @@ void registerGameScenes() {
   r.add("SelectionScene", &SelectionScene::scene);
   r.add("StoryDialogueScene", &StoryDialogueScene::scene);
   r.add("CleaningScene", &CleaningScene::scene);
+  r.add("LunaCleaningScene", &LunaCleaningScene::scene);
   r.add("SmallDogCleaningScene", &SmallDogCleaningScene::scene);
+  r.add("PugDogCleaningScene", &PugDogCleaningScene::scene);
   r.add("TurtleCleaningScene", &TurtleCleaningScene::scene);
+  r.add("PoneyCleaningScene", &PoneyCleaningScene::scene);
   r.add("PandaCleaningScene", &PandaCleaningScene::scene);
   r.add("CareScene", &CareScene::scene);
   r.add("SmallDogCareScene", &SmallDogCareScene::scene);
