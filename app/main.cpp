@@ -1,4 +1,6 @@
 // The game binary: a desktop window, or --headless at a fixed 1/60 s step, optionally playing a script.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/DemoScene.h"
 #include "app/Dump.h"
@@ -35,12 +39,13 @@ struct Options {
   bool seedGiven = false;
   long frames = -1;
   long patient = 0;  // 0: whatever a fresh start selects
+  std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
 };
 
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: snugglo [--headless] [--script FILE] [--scene CLASS] [--seed N] [--data DIR]\n"
-               "               [--assets DIR] [--out DIR] [--frames N] [--patient N]\n");
+               "               [--assets DIR] [--out DIR] [--frames N] [--patient N] [--set KEY=VALUE]...\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -70,6 +75,14 @@ bool parseArgs(int argc, char** argv, Options& o) {
         return false;
       }
       o.patient = n;
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::fprintf(stderr, "snugglo: --set takes KEY=VALUE, not '%s'\n", v.c_str());
+        return false;
+      }
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--seed" || a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -88,6 +101,21 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
   }
   return true;
+}
+
+// --set: true/false are saved as a bool, a whole number as an int, anything else as text.
+void writeSettings(const std::vector<std::pair<std::string, std::string>>& settings) {
+  engine::Settings& store = engine::Settings::getInstance();
+  for (const auto& [key, value] : settings) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value == "true" || value == "false") store.setBoolForKey(key, value == "true");
+    else if (!value.empty() && *end == '\0' && errno == 0 && n >= INT_MIN && n <= INT_MAX)
+      store.setIntegerForKey(key, static_cast<int>(n));
+    else store.setStringForKey(key, value);
+  }
+  store.flush();
 }
 
 void registerScenes() {
@@ -115,6 +143,7 @@ int runHeadless(const Options& o, engine::Application& application) {
   hooks.host = host::hostScriptCommand;
   hooks.expectHostCall = host::hostExpectCall;
   hooks.hostCallsJson = host::hostCallsJson;
+  hooks.countHostCalls = host::hostCountCalls;
   hooks.everyFrame = [&desktopHost](float dt) { desktopHost.update(dt); };
   // Headless runs draw only when a picture is asked for: the frames between need no pixels.
   engine::Compositor compositor(640, 960);
@@ -187,6 +216,7 @@ int main(int argc, char** argv) {
   // Headless runs are always seeded (0 unless given, the generator's own start), so they repeat exactly.
   if (o.seedGiven || o.headless) engine::seedRandom(static_cast<uint32_t>(o.seed));
   if (!o.data.empty()) engine::Settings::getInstance().setDirectory(o.data);
+  if (!o.settings.empty()) writeSettings(o.settings);
   if (!o.assets.empty()) engine::FileUtils::getInstance().addSearchPath(o.assets, true);
   registerScenes();
   // Set before the first screen is made, so a stage opened with --scene shows its own patient.
