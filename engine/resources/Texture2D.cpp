@@ -1,6 +1,13 @@
 #include "engine/resources/Texture2D.h"
 
+#include <atomic>
+
 namespace engine {
+
+uint64_t Texture2D::nextVersion() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
 
 Texture2D* Texture2D::create(int width, int height, std::vector<uint32_t> pixels, std::string name) {
   return createObject<Texture2D>(width, height, std::move(pixels), std::move(name));

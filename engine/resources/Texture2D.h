@@ -20,14 +20,16 @@ class Texture2D : public Ref {
   int height() const { return height_; }
   Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
   const std::vector<uint32_t>& pixels() const { return pixels_; }
-  std::vector<uint32_t>& mutablePixels() { ++version_; return pixels_; }
+  std::vector<uint32_t>& mutablePixels() { touch(); return pixels_; }
   uint32_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
   // Where it came from ("cleaningscene/bg.jpg"), or a made-up name for generated ones.
   const std::string& name() const { return name_; }
   bool isPlaceholder() const { return placeholder_; }
   void setPlaceholder(bool p) { placeholder_ = p; }
+  // No two textures share a version, and every change takes a new one, so (texture, version) names one
+  // picture for as long as the program runs, even when a freed texture's address is reused.
   uint64_t version() const { return version_; }
-  void touch() { ++version_; }
+  void touch() { version_ = nextVersion(); }
   // True when every pixel is fully opaque; lets the compositor pick a cheaper blit.
   bool isOpaque() const { return opaque_; }
   void updateOpacityFlag();
@@ -48,7 +50,8 @@ class Texture2D : public Ref {
   std::string name_;
   bool placeholder_ = false;
   bool opaque_ = false;
-  uint64_t version_ = 1;
+  static uint64_t nextVersion();
+  uint64_t version_ = nextVersion();
   BackendData* backend_ = nullptr;
 
  public:
