@@ -159,6 +159,12 @@ bool spanBeatsPixmanBilinear(BlendFunc b) {
          (op == span::Op::Over || op == span::Op::Add || op == span::Op::OutReverse || op == span::Op::Src);
 }
 
+span::Box unite(const span::Box& a, const span::Box& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 bool nearInteger(double v, double& rounded) {
   rounded = std::round(v);
   return std::fabs(v - rounded) < 1e-3;
@@ -223,9 +229,16 @@ void Compositor::clear(Color4B c, const span::Box& box) {
   const span::Box b = box.intersect({0, 0, width_, height_});
   if (b.empty()) return;
   const uint32_t p = premultiply(c);
+  touched_ = unite(touched_, b);
   if (!pixman_fill(pixels_, stride_, 32, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, p))
     for (int y = b.y0; y < b.y1; ++y)
       std::fill(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + b.x0, pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + b.x1, p);
+}
+
+span::Box Compositor::takeTouched() {
+  const span::Box t = touched_;
+  touched_ = {};
+  return t;
 }
 
 void Compositor::setClipBox(const span::Box& box) {
@@ -271,6 +284,20 @@ span::Box Compositor::textureBox(const Texture2D* texture, const Rect& src, cons
   return placeTexture(texture, src, quadToWorld, flipX, flipY, placed) ? placed.bounds : span::Box{};
 }
 
+span::Box Compositor::texelsBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
+                                bool flipY, const span::Box& texels) const {
+  PlacedTexture placed;
+  if (texels.empty() || !placeTexture(texture, src, quadToWorld, flipX, flipY, placed)) return {};
+  // A pixel's bilinear footprint holds the two texels around its sample point (edges clamp inward), so a
+  // texel reaches the pixels that map within one texel of it; one more pixel covers the rounding.
+  const Rect around(static_cast<float>(texels.x0 - placed.cx0 - 1), static_cast<float>(texels.y0 - placed.cy0 - 1),
+                    static_cast<float>(texels.x1 - texels.x0 + 2), static_cast<float>(texels.y1 - texels.y0 + 2));
+  const Rect r = placed.toDevice.applyRect(around);
+  const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f))) - 1; };
+  const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f))) + 1; };
+  return span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(placed.bounds);
+}
+
 void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
                              BlendFunc blend, bool flipX, bool flipY) {
   PlacedTexture placed;
@@ -287,6 +314,7 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     ++stats_.skippedDraws;
     return;
   }
+  touched_ = unite(touched_, bounds);
   // An opaque picture at full opacity has alpha 255 everywhere, where these pairs are plain OVER.
   if (texture->isOpaque() && color.a == 255 && blend.src == kBlendSrcAlpha && blend.dst == kBlendOneMinusSrcAlpha)
     blend = BlendFunc::normal();
@@ -375,6 +403,7 @@ void Compositor::fillRect(const Rect& rect, const Affine& toWorld, Color4B color
     ++stats_.skippedDraws;
     return;
   }
+  touched_ = unite(touched_, bounds);
   const Affine inv = toDevice.inverse();
   pixman_op_t op;
   if (policy_ != PathPolicy::SpanOnly && axisAligned(inv) && pixmanOp(blend, op)) {

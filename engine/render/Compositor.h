@@ -71,6 +71,13 @@ class Compositor : public Renderer {
   span::Box textureBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
                        bool flipY) const;
   span::Box fillBox(const Rect& rect, const Affine& toWorld) const;
+  // The pixels of a drawTexture with these arguments whose samples can read any texel of `texels` (the
+  // texture's pixels, rows from the top), within the draw's box: where a change of those texels shows.
+  span::Box texelsBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX, bool flipY,
+                      const span::Box& texels) const;
+
+  // A box holding every pixel drawn, filled or cleared since the last call (empty: none), and starts over.
+  span::Box takeTouched();
 
   // Auto picks pixman or the span path per draw by what is fastest here. PreferPixman uses pixman for
   // every draw it can express exactly; SpanOnly sends every textured draw and fill through the span
@@ -112,6 +119,7 @@ class Compositor : public Renderer {
   std::vector<span::Box> clipStack_;
   PathPolicy policy_ = PathPolicy::Auto;
   Stats stats_;
+  span::Box touched_;
 };
 
 }  // namespace engine

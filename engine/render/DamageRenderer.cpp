@@ -37,11 +37,12 @@ bool sameBox(const span::Box& a, const span::Box& b) {
 
 }  // namespace
 
-bool DamageRenderer::Command::sameDraw(const Command& o) const {
-  return hash == o.hash && texture == o.texture && version == o.version && sameRect(rect, o.rect) &&
-         sameAffine(transform, o.transform) && color == o.color && blend == o.blend && flipX == o.flipX &&
-         flipY == o.flipY && sameBox(clip, o.clip);
+bool DamageRenderer::Command::sameShape(const Command& o) const {
+  return shape == o.shape && texture == o.texture && sameRect(rect, o.rect) && sameAffine(transform, o.transform) &&
+         color == o.color && blend == o.blend && flipX == o.flipX && flipY == o.flipY && sameBox(clip, o.clip);
 }
+
+bool DamageRenderer::Command::sameDraw(const Command& o) const { return version == o.version && sameShape(o); }
 
 span::Box DamageRenderer::damageBounds() const {
   if (bands_.empty()) return {};
@@ -65,7 +66,7 @@ void DamageRenderer::showingScene(uint64_t serial, bool transition) {
 }
 
 void DamageRenderer::record(Command c) {
-  uint64_t h = mix(reinterpret_cast<uintptr_t>(c.texture), c.version);
+  uint64_t h = reinterpret_cast<uintptr_t>(c.texture);
   for (float f : {c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height, c.transform.a, c.transform.b,
                   c.transform.c, c.transform.d, c.transform.tx, c.transform.ty})
     h = mix(h, bits(f));
@@ -74,7 +75,8 @@ void DamageRenderer::record(Command c) {
   h = mix(h, (c.flipX ? 1u : 0u) | (c.flipY ? 2u : 0u));
   h = mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(c.clip.x0)) << 32) | static_cast<uint32_t>(c.clip.y0));
   h = mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(c.clip.x1)) << 32) | static_cast<uint32_t>(c.clip.y1));
-  c.hash = h;
+  c.shape = h;
+  c.hash = mix(h, c.version);
   current_.push_back(c);
 }
 
@@ -166,6 +168,28 @@ void DamageRenderer::findDamage() {
       }
     }
   }
+  // A draw of a texture that changed since (a render texture drawn into) pairs with its old self when
+  // nothing else differs; it then damages only where the changed texels show.
+  soft_.assign(static_cast<size_t>(nm), 0);
+  byHash.clear();
+  for (int i = 0; i < om; ++i)
+    if (!used_[static_cast<size_t>(i)] && o[start + static_cast<size_t>(i)].texture)
+      byHash.emplace_back(o[start + static_cast<size_t>(i)].shape, i);
+  std::sort(byHash.begin(), byHash.end());
+  for (int j = 0; j < nm && !byHash.empty(); ++j) {
+    const Command& c = n[start + static_cast<size_t>(j)];
+    if (candidate_[static_cast<size_t>(j)] >= 0 || !c.texture) continue;
+    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(c.shape, -1));
+    for (; it != byHash.end() && it->first == c.shape; ++it) {
+      const int i = it->second;
+      if (!used_[static_cast<size_t>(i)] && o[start + static_cast<size_t>(i)].sameShape(c)) {
+        used_[static_cast<size_t>(i)] = 1;
+        candidate_[static_cast<size_t>(j)] = i;
+        soft_[static_cast<size_t>(j)] = 1;
+        break;
+      }
+    }
+  }
 
   // Longest strictly increasing run of candidates (patience sorting with back links).
   tails_.clear();
@@ -185,10 +209,25 @@ void DamageRenderer::findDamage() {
     kept_[static_cast<size_t>(j)] = 1;
     used_[static_cast<size_t>(candidate_[static_cast<size_t>(j)])] = 1;
   }
-  for (int j = 0; j < nm; ++j)
-    if (!kept_[static_cast<size_t>(j)]) addDamage(n[start + static_cast<size_t>(j)].box);
+  for (int j = 0; j < nm; ++j) {
+    const Command& c = n[start + static_cast<size_t>(j)];
+    if (!kept_[static_cast<size_t>(j)]) {
+      addDamage(c.box);
+    } else if (soft_[static_cast<size_t>(j)]) {
+      const Command& was = o[start + static_cast<size_t>(candidate_[static_cast<size_t>(j)])];
+      Texture2D::TexelBox changed;
+      if (c.texture->version() == c.version && c.texture->changedSince(was.version, changed)) {
+        target_.setClipBox(c.clip);
+        addDamage(target_.texelsBox(c.texture, c.rect, c.transform, c.flipX, c.flipY,
+                                    {changed.x0, changed.y0, changed.x1, changed.y1}));
+      } else {
+        addDamage(c.box);  // where the old and new draws touch: the same box
+      }
+    }
+  }
   for (int i = 0; i < om; ++i)
     if (!used_[static_cast<size_t>(i)]) addDamage(o[start + static_cast<size_t>(i)].box);
+  target_.resetScissor();
 }
 
 void DamageRenderer::mergeBands() {

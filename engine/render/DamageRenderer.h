@@ -6,7 +6,8 @@
 // How: while the scene is visited, every draw is recorded (texture and its version, source rectangle,
 // transform, colour, blend, flips, clip) with the pixels it can touch. At the end of the frame the list is
 // matched against the last frame's: the longest run of identical draws in the same order stays, and the
-// pixels of every other draw, old or new, are damaged. A pixel outside the damage is touched by the same
+// pixels of every other draw, old or new, are damaged; a draw whose only change is its texture's version
+// (a render texture drawn into) damages only where the changed texels show. A pixel outside the damage is touched by the same
 // draws in the same order in both frames, so it keeps its value. The damaged rows are then cleared and
 // the frame's draws replayed clipped to them. docs/compositor.md has the rules.
 #include <cstdint>
@@ -64,7 +65,9 @@ class DamageRenderer : public Renderer {
     bool flipX = false, flipY = false;
     span::Box clip;  // the clip it was drawn under
     span::Box box;   // the pixels it can touch, inside the clip
-    uint64_t hash = 0;
+    uint64_t shape = 0;  // hash of all but the version
+    uint64_t hash = 0;   // and with it
+    bool sameShape(const Command& o) const;  // all but the version equal
     bool sameDraw(const Command& o) const;
   };
   void record(Command c);
@@ -85,7 +88,7 @@ class DamageRenderer : public Renderer {
   // Scratch space of the matching, kept between frames.
   std::vector<std::pair<uint64_t, int>> byHash_;
   std::vector<int> candidate_, tails_, links_;
-  std::vector<char> kept_, used_;
+  std::vector<char> kept_, used_, soft_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // frame as unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -268,6 +269,59 @@ TEST_F(DamageTest, RenderTexturesAndParticlesMatchAFullRedrawFrameByFrame) {
     d->drawScene(full);
     ASSERT_EQ(firstDifference(full, target), "") << "frame " << frame;
   }
+  brush->release();
+}
+
+// Painting a dab into a canvas over the screen redraws only the rows around the dab; clearing it
+// redraws all of it, and so does a texture whose pixels changed without saying where.
+TEST_F(DamageTest, PaintIntoACanvasDamagesOnlyAroundThePaint) {
+  Director* d = Director::getInstance();
+  d->setDesignResolutionSize(320, 240);
+  Stage stage = buildStage();
+  RenderTexture* canvas = RenderTexture::create(320, 240);
+  // Off the pixel grid, a little larger and turned: every pixel samples four texels.
+  canvas->setPosition(160.4f, 120.3f);
+  canvas->setScale(1.1f);
+  canvas->setRotation(2);
+  stage.scene->addChild(canvas, 5);
+  const RefPtr<Texture2D> dab = pattern(10, 10, 6);
+  Sprite* brush = Sprite::createWithTexture(dab.get());
+  brush->retain();
+  d->runWithScene(stage.scene);
+  Compositor full(320, 240), target(320, 240);
+  DamageRenderer damage(target);
+  d->drawScene(damage);
+  const auto frame = [&](const char* what, int maxRows) {
+    SCOPED_TRACE(what);
+    d->drawScene(damage);
+    d->drawScene(full);
+    EXPECT_EQ(firstDifference(full, target), "");
+    const span::Box box = damage.damageBounds();
+    EXPECT_TRUE(damage.frameChanged());
+    EXPECT_LE(box.y1 - box.y0, maxRows) << "rows " << box.y0 << " to " << box.y1;
+  };
+  for (int i = 0; i < 3; ++i) {
+    brush->setPosition(40.0f + 30 * i, 30.0f + 7 * i);
+    canvas->begin();
+    canvas->visitNode(brush);
+    canvas->end();
+    frame("a dab", 22);
+  }
+  // Two dabs far apart in one frame: both places, nothing between need be right, both must be.
+  brush->setPosition(200, 200);
+  canvas->visitNode(brush);
+  brush->setPosition(60, 20);
+  canvas->visitNode(brush);
+  frame("two dabs", 240);
+  canvas->clear(0, 0, 0, 0);
+  frame("clear", 240);
+  std::fill(dab->mutablePixels().begin(), dab->mutablePixels().end(), argb(255, 9, 9, 9));
+  canvas->visitNode(brush);
+  frame("a changed brush", 22);
+  stage.mover->setTexture(dab.get());
+  frame("a changed texture", 240);
+  dab->mutablePixels()[0] = argb(255, 1, 2, 3);
+  frame("pixels changed without a box", 240);
   brush->release();
 }
 
