@@ -149,47 +149,36 @@ void DamageRenderer::findDamage() {
   if (start == oEnd && start == nEnd) return;
   const int om = static_cast<int>(oEnd - start), nm = static_cast<int>(nEnd - start);
 
-  // Old draws of the middle by hash, so a new draw finds its twins by binary search.
-  std::vector<std::pair<uint64_t, int>>& byHash = byHash_;
-  byHash.clear();
-  for (int i = 0; i < om; ++i) byHash.emplace_back(o[start + static_cast<size_t>(i)].hash, i);
-  std::sort(byHash.begin(), byHash.end());
+  // Pairs each unpaired new draw with the first unpaired old one that has its key and `same` accepts;
+  // old draws sorted by key, so a new draw finds its twins by binary search.
   used_.assign(static_cast<size_t>(om), 0);
   candidate_.assign(static_cast<size_t>(nm), -1);
-  for (int j = 0; j < nm; ++j) {
-    const Command& c = n[start + static_cast<size_t>(j)];
-    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(c.hash, -1));
-    for (; it != byHash.end() && it->first == c.hash; ++it) {
-      const int i = it->second;
-      if (!used_[static_cast<size_t>(i)] && o[start + static_cast<size_t>(i)].sameDraw(c)) {
-        used_[static_cast<size_t>(i)] = 1;
-        candidate_[static_cast<size_t>(j)] = i;
-        break;
+  soft_.assign(static_cast<size_t>(nm), 0);
+  const auto pairUp = [&](auto key, auto same, char soft) {
+    byHash_.clear();
+    for (int i = 0; i < om; ++i)
+      if (!used_[static_cast<size_t>(i)]) byHash_.emplace_back(key(o[start + static_cast<size_t>(i)]), i);
+    std::sort(byHash_.begin(), byHash_.end());
+    for (int j = 0; j < nm && !byHash_.empty(); ++j) {
+      const Command& c = n[start + static_cast<size_t>(j)];
+      if (candidate_[static_cast<size_t>(j)] >= 0) continue;
+      auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::make_pair(key(c), -1));
+      for (; it != byHash_.end() && it->first == key(c); ++it) {
+        const int i = it->second;
+        if (!used_[static_cast<size_t>(i)] && same(o[start + static_cast<size_t>(i)], c)) {
+          used_[static_cast<size_t>(i)] = 1;
+          candidate_[static_cast<size_t>(j)] = i;
+          soft_[static_cast<size_t>(j)] = soft;
+          break;
+        }
       }
     }
-  }
+  };
+  pairUp([](const Command& c) { return c.hash; }, [](const Command& a, const Command& b) { return a.sameDraw(b); }, 0);
   // A draw of a texture that changed since (a render texture drawn into) pairs with its old self when
   // nothing else differs; it then damages only where the changed texels show.
-  soft_.assign(static_cast<size_t>(nm), 0);
-  byHash.clear();
-  for (int i = 0; i < om; ++i)
-    if (!used_[static_cast<size_t>(i)] && o[start + static_cast<size_t>(i)].texture)
-      byHash.emplace_back(o[start + static_cast<size_t>(i)].shape, i);
-  std::sort(byHash.begin(), byHash.end());
-  for (int j = 0; j < nm && !byHash.empty(); ++j) {
-    const Command& c = n[start + static_cast<size_t>(j)];
-    if (candidate_[static_cast<size_t>(j)] >= 0 || !c.texture) continue;
-    auto it = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(c.shape, -1));
-    for (; it != byHash.end() && it->first == c.shape; ++it) {
-      const int i = it->second;
-      if (!used_[static_cast<size_t>(i)] && o[start + static_cast<size_t>(i)].sameShape(c)) {
-        used_[static_cast<size_t>(i)] = 1;
-        candidate_[static_cast<size_t>(j)] = i;
-        soft_[static_cast<size_t>(j)] = 1;
-        break;
-      }
-    }
-  }
+  pairUp([](const Command& c) { return c.shape; },
+         [](const Command& a, const Command& b) { return a.texture && a.sameShape(b); }, 1);
 
   // Longest strictly increasing run of candidates (patience sorting with back links).
   tails_.clear();
