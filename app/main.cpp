@@ -43,13 +43,15 @@ struct Options {
   long patient = 0;  // 0: whatever a fresh start selects
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
   bool checkDamage = false;
+  bool listScenes = false;
 };
 
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: snugglo [--headless] [--script FILE] [--scene CLASS] [--seed N] [--data DIR]\n"
                "               [--assets DIR] [--out DIR] [--frames N] [--patient N] [--set KEY=VALUE]...\n"
-               "               [--check-damage]\n");
+               "               [--check-damage]\n"
+               "       snugglo --list-scenes   (every screen class --scene takes, one a line)\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -66,6 +68,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--check-damage") o.checkDamage = true;
+    else if (a == "--list-scenes") o.listScenes = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--data") { if (!value(o.data)) return false; }
@@ -141,6 +144,10 @@ int runHeadless(const Options& o, engine::Application& application) {
   struct Uninstall {
     ~Uninstall() { host::setCurrentHost(nullptr); }
   } uninstall;
+  // However the run ends, the game's objects are freed while the host they may call is still there.
+  struct Purge {
+    ~Purge() { engine::Director::getInstance()->purge(); }
+  } purge;
   host::hostScriptBegin();
 
   app::RunnerHooks hooks;
@@ -150,6 +157,12 @@ int runHeadless(const Options& o, engine::Application& application) {
   hooks.hostCallsJson = host::hostCallsJson;
   hooks.countHostCalls = host::hostCountCalls;
   hooks.everyFrame = [&desktopHost](float dt) { desktopHost.update(dt); };
+  hooks.seed = static_cast<uint32_t>(o.seed);
+  hooks.startScene = o.scene;
+  hooks.restart = [&o, &application] {
+    if (!o.scene.empty()) engine::Director::getInstance()->runWithScene(engine::SceneRegistry::getInstance().create(o.scene));
+    else application.applicationDidFinishLaunching();
+  };
   // Headless runs draw only when a picture is asked for: the frames between need no pixels.
   engine::Compositor compositor(640, 960);
   hooks.screenshot = [&compositor, d](const std::string& path, std::string& error) {
@@ -250,6 +263,10 @@ int main(int argc, char** argv) {
   if (!o.settings.empty()) writeSettings(o.settings);
   if (!o.assets.empty()) engine::FileUtils::getInstance().addSearchPath(o.assets, true);
   registerScenes();
+  if (o.listScenes) {
+    for (const std::string& name : engine::SceneRegistry::getInstance().names()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
   // Set before the first screen is made, so a stage opened with --scene shows its own patient.
   if (o.patient) SelectionScene::characterseleted = static_cast<int>(o.patient);
 
@@ -264,6 +281,7 @@ int main(int argc, char** argv) {
   engine::SdlOptions window;
   window.everyFrame = [&desktopHost](float dt) { desktopHost.update(dt); };
   const int status = engine::runWindow(application, window);
+  engine::Director::getInstance()->purge();
   host::setCurrentHost(nullptr);
   return status;
 }

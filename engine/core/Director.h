@@ -76,6 +76,9 @@ class Director {
 
   // Drops every scene, action and schedule and restores the defaults (tests and the runner).
   void reset();
+  // At the process's exit: ends the running scene, drains the autorelease pool until nothing more
+  // comes back to it, and empties the picture caches, so every object the game made is freed.
+  void purge();
 
  private:
   Director() = default;
