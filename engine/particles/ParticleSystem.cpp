@@ -48,10 +48,13 @@ constexpr size_t kMaxEmbeddedBytes = 64u * 1024u * 1024u;
 // Decodes a definition's embedded picture, once per picture: every burst of the same effect shares
 // it, and a broken one is reported once. Null when it cannot be decoded.
 Texture2D* embeddedTexture(const std::string& name, const std::string& base64) {
-  static std::unordered_map<std::string, RefPtr<Texture2D>> decoded;
+  // Kept for the whole run, like the built-in dot; a game embeds a handful, so the bound only keeps
+  // endless distinct payloads (a fuzzer's) from piling up. Systems hold the textures they use.
+  static auto* decoded = new std::unordered_map<std::string, RefPtr<Texture2D>>();
+  if (decoded->size() >= 64) decoded->clear();
   const std::string key = name + "#" + std::to_string(std::hash<std::string>()(base64)) + ":" +
                           std::to_string(base64.size());
-  if (auto it = decoded.find(key); it != decoded.end()) return it->second.get();
+  if (auto it = decoded->find(key); it != decoded->end()) return it->second.get();
   std::string error;
   Texture2D* texture = nullptr;
   std::optional<std::string> bytes = decodeBase64(base64);
@@ -67,13 +70,15 @@ Texture2D* embeddedTexture(const std::string& name, const std::string& base64) {
     } else if (!tryDecodeImage(compressed ? image : *bytes, w, h, px, error)) {
       error = "its picture is broken (" + error + ")";
     } else {
-      texture = Texture2D::create(w, h, std::move(px), name + " (embedded)");
+      texture = new Texture2D();  // the map's reference, not the autorelease pool's
+      texture->init(w, h, std::move(px), name + " (embedded)");
     }
   }
   if (!texture)
     logWarn("particle texture \"%s\": the embedded picture is unusable: %s; using the built-in dot", name.c_str(),
             error.c_str());
-  decoded[key] = texture;
+  (*decoded)[key] = texture;
+  if (texture) texture->release();
   return texture;
 }
 

@@ -94,6 +94,7 @@ void Sprite::setFrameGeometry(const Rect& rect, bool rotated, Vec2 offset, Size 
   rect_ = rect;
   rectRotated_ = rotated;
   frameOffset_ = offset;
+  frameSize_ = contentSize;
   setContentSize(contentSize);
 }
 
@@ -106,7 +107,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 SpriteFrame* Sprite::getSpriteFrame() const {
   if (!texture_) return nullptr;
-  return SpriteFrame::create(texture_.get(), rect_, rectRotated_, frameOffset_, getContentSize(), textureName_);
+  return SpriteFrame::create(texture_.get(), rect_, rectRotated_, frameOffset_, frameSize_, textureName_);
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -123,8 +124,8 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
   if (!texture_ || a == 0 || rect_.size.width <= 0 || rect_.size.height <= 0) return;
   const Color3B c = getDisplayedColor();
   const float w = rect_.size.width, h = rect_.size.height;
-  const Size box = getContentSize();
-  // The trimmed picture's bottom-left corner in the content box; a flip mirrors the whole box.
+  // The trimmed picture's bottom-left corner in the frame's original box; a flip mirrors the whole box.
+  const Size box = frameSize_;
   float x = (box.width - w) / 2 + frameOffset_.x, y = (box.height - h) / 2 + frameOffset_.y;
   if (flipX_) x = box.width - w - x;
   if (flipY_) y = box.height - h - y;

@@ -59,7 +59,8 @@ class Sprite : public Node {
   RefPtr<Texture2D> texture_;
   Rect rect_;             // upright size; on the page a rotated rectangle lies on its side
   bool rectRotated_ = false;
-  Vec2 frameOffset_;      // trimmed picture's centre from the content box's centre
+  Vec2 frameOffset_;      // trimmed picture's centre from the original box's centre
+  Size frameSize_;        // the frame's original (untrimmed) size
   std::string textureName_;
   bool flipX_ = false, flipY_ = false;
   BlendFunc blend_ = BlendFunc::normal();

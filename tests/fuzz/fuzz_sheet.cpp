@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrameCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   auto sheet = engine::parseSpriteSheet(std::string_view(reinterpret_cast<const char*>(data), size));
   if (!sheet) return 0;
-  if (sheet->texture.empty()) __builtin_trap();
+  // The page is named inside the sheet's folder, or not at all (then it is the sheet's own name).
+  if (!sheet->texture.empty() && !engine::FileUtils::isSafeRelativeName(sheet->texture)) __builtin_trap();
+  if (sheet->format < 0 || sheet->format > 3) __builtin_trap();
   for (const auto& f : sheet->frames) {
     if (!engine::checkSheetFrame(f, pageW, pageH).empty()) continue;
     // A frame that passes must lie wholly on the page (on its side when rotated) and fit its original size.
