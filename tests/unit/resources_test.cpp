@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,39 @@ TEST(ImageDecode, RejectsTruncatedAndCorruptData) {
   EXPECT_FALSE(decode(jpgBroken, w, h, px));
   EXPECT_FALSE(decode("GIF89a not supported", w, h, px));
   EXPECT_FALSE(decode(std::string(), w, h, px));
+}
+
+// Particle tools embed TIFF pictures; tests/fixtures/formats/picture.tiff is a 4 x 4 one, uncompressed
+// RGBA with straight alpha: red, green, blue and white columns, the bottom row at half alpha.
+TEST(ImageDecode, ReadsTiffPremultipliedAndRefusesBrokenOnes) {
+  std::ifstream in(std::string(SNUGGLO_SOURCE_DIR) + "/tests/fixtures/formats/picture.tiff", std::ios::binary);
+  const std::string tiff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(decode(tiff, w, h, px));
+  ASSERT_EQ(w, 4);
+  ASSERT_EQ(h, 4);
+  EXPECT_EQ(px[0], 0xFFFF0000u);
+  EXPECT_EQ(px[1], 0xFF00FF00u);
+  EXPECT_EQ(px[2], 0xFF0000FFu);
+  EXPECT_EQ(px[3], 0xFFFFFFFFu);
+  EXPECT_EQ(px[12] >> 24, 128u);
+  EXPECT_NEAR(static_cast<int>((px[12] >> 16) & 0xFF), 128, 1);  // premultiplied
+  for (size_t n = 0; n < tiff.size(); ++n)
+    EXPECT_FALSE(decode(tiff.substr(0, n), w, h, px)) << "prefix of " << n << " of " << tiff.size();
+  // A few bytes claiming 8000 x 8000 pixels are refused before anything that size is allocated.
+  std::string huge = tiff;
+  for (size_t entry = 10; entry + 12 <= huge.size(); entry += 12) {
+    const auto tag = static_cast<unsigned char>(huge[entry]) | static_cast<unsigned char>(huge[entry + 1]) << 8;
+    if (tag == 256 || tag == 257) {
+      huge[entry + 8] = static_cast<char>(8000 & 0xFF);
+      huge[entry + 9] = static_cast<char>(8000 >> 8);
+    }
+    if (tag == 257) break;
+  }
+  std::string error;
+  EXPECT_FALSE(engine::tryDecodeImage(huge, w, h, px, error));
+  EXPECT_EQ(error, "TIFF: file is too short for its image size");
 }
 
 TEST(ImageDecode, RefusesAbsurdSizesBeforeDecoding) {
