@@ -252,6 +252,20 @@ TEST_F(SheetFormats, TrimmedFramesAnimateInPlaceAndTheOriginalComesBack) {
   EXPECT_EQ(at(10 + 0, 10 + 7), onFrame(0));  // trimmed away
 }
 
+TEST_F(SheetFormats, PolygonFramesDrawTheirRectangleAndSaySoOnce) {
+  std::vector<std::string> info;
+  setLogSink([&](LogLevel, const std::string& msg) { info.push_back(msg); });
+  const std::string polygon = "<key>triangles</key><string>0 1 2</string><key>vertices</key><string>0 0 4 0 4 4</string>";
+  const std::string text = replaced(replaced(slurp(kFixtures / "sheet_format3.plist"),
+                                             "<key>textureRotated</key><false/>", "<key>textureRotated</key><false/>" + polygon),
+                                    "<key>textureRotated</key><true/>", "<key>textureRotated</key><true/>" + polygon);
+  ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(put("polygons.plist", text)));
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_NE(info[0].find("polygon outlines are not used"), std::string::npos) << info[0];
+  expectDrawnUpright(kPlain);
+  expectDrawnUpright(kRotated);
+}
+
 // ---- particle files ---------------------------------------------------------------------------------
 
 class ParticleFiles : public FormatsTest {
