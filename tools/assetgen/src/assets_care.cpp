@@ -74,12 +74,12 @@ void blowDryer(Pic& p) {
 }
 
 void bigHairBrush(Pic& p) {
-    p.roundRect(40, 2, 30, 34, 12, pal::pink, 4);
-    p.roundRect(6, 22, 98, 156, 40, pal::pink, 4);
-    p.roundRect(16, 34, 78, 136, 32, hex("#ffe3ef"), 0);
+    p.roundRect(40, 144, 30, 34, 12, pal::pink, 4);
+    p.roundRect(6, 2, 98, 152, 40, pal::pink, 4);
+    p.roundRect(16, 12, 78, 132, 32, hex("#ffe3ef"), 0);
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 4; ++col) {
-            const double x = 28 + col * 18 + (row % 2) * 6, y = 46 + row * 16;
+            const double x = 28 + col * 18 + (row % 2) * 6, y = 22 + row * 16;
             p.circle(x, y, 3.5, hex("#8a5a7a"), 0);
         }
 }
@@ -209,12 +209,18 @@ void registerCare(Registry& r) {
         drawTool(p, Tool::Torch, {100, 66}, 130, 40);
     });
     // The lens: its 161 x 161 window starts 10 points in from its lower-left corner.
+    // Dark outside its glass, so that the square window shows a round view.
     r.png("carescene/panda/earminigame/circle.png", 181, 181, [](Pic& p) {
-        p.circlePath(90.5, 90.5, 84);
-        p.stroke(hex("#3fa9e8"), 12);
-        p.circlePath(90.5, 90.5, 84);
+        cairo_rectangle(p.cr(), 0, 0, 181, 181);
+        p.circlePath(90.5, 90.5, 76);
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+        p.fill(hex("#000000"));
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
+        p.circlePath(90.5, 90.5, 76);
+        p.stroke(hex("#3fa9e8"), 10);
+        p.circlePath(90.5, 90.5, 76);
         p.stroke(pal::white, 3);
-        p.ellipse(52, 128, 20, 10, Rgba{1, 1, 1, 0.5}, 0);
+        p.ellipse(56, 122, 18, 9, Rgba{1, 1, 1, 0.35}, 0);
     });
     r.jpg("carescene/panda/earminigame/ear-minigame_bg.jpg", 640, 960, [](Pic& p) {
         p.paint(hex("#1b3550"));
@@ -227,6 +233,23 @@ void registerCare(Registry& r) {
             p.curveTo(200 + k * 20, 400, 100 + k * 40, 650, 320 + k * 30, 860);
             p.stroke(withAlpha(hex("#9fd8ff"), 0.25 + k * 0.08), 26 - k * 3);
         }
+        // the bones of the ear and the skull around it, as an X-ray shows them
+        const Rgba bone{0.9, 0.97, 1, 0.55};
+        p.newPath();
+        p.moveTo(40, 60);
+        p.curveTo(260, 20, 600, 120, 610, 420);
+        p.stroke(bone, 30);
+        auto boneAt = [&p, bone](double x1, double y1, double x2, double y2) {
+            p.line(x1, y1, x2, y2, bone, 16);
+            for (double t : {-1.0, 1.0}) {
+                p.circle(x1 + t * 8, y1, 11, bone, 0);
+                p.circle(x2 + t * 8, y2, 11, bone, 0);
+            }
+        };
+        boneAt(170, 300, 300, 380);
+        boneAt(360, 520, 470, 640);
+        boneAt(140, 700, 260, 800);
+        boneAt(430, 230, 540, 300);
         Rng rng(17);
         for (int k = 0; k < 40; ++k) p.circle(rng.range(0, 640), rng.range(0, 960), rng.range(2, 6), Rgba{0.8, 0.95, 1, 0.25}, 0);
     });
