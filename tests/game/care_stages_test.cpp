@@ -5,6 +5,7 @@
 #include "tests/game/CareFixture.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/frontend/StoryDialogueScene.h"
@@ -27,16 +28,20 @@ struct CareStageCase {
   Vec2 perfumeHome;
   // Sounds of "task complete task.mp3" when the perfume finishes: its own and the tick's, or the tick's.
   int perfumeFinishSounds;
+  // What home does to the sound before it leaves, in order ("stop": all effects, "click": the button).
+  std::vector<std::string> homeSounds;
+  bool nextClearsItself;
+  const char* voice;
 };
 
 const CareStageCase kStages[] = {
-    {"CareScene", 1, "Trixie_Care_Sen", {560, 123.38208f}, 2},
-    {"LunaCareScene", 2, "Luna_Care_Sen", {331.7318f, 118.21332f}, 2},
-    {"SmallDogCareScene", 3, "Buddy_Care_Sen", {557.9731f, 119.32825f}, 1},
-    {"PugDogCareScene", 4, "Max_Care_Sen", {558.07446f, 118.51745f}, 1},
-    {"TurtleCareScene", 5, "Sandy_Care_Sen", {560, 123.38208f}, 1},
-    {"PoneyCareScene", 6, "Lola_Care_Sen", {560, 118.31479f}, 2},
-    {"PandaCareScene", 7, "Sammy_Care_Sen", {560, 123.38208f}, 1},
+    {"CareScene", 1, "Trixie_Care_Sen", {560, 123.38208f}, 2, {"stop", "click"}, true, "sounds/cat.mp3"},
+    {"LunaCareScene", 2, "Luna_Care_Sen", {331.7318f, 118.21332f}, 2, {"stop", "click"}, true, "sounds/cat.mp3"},
+    {"SmallDogCareScene", 3, "Buddy_Care_Sen", {557.9731f, 119.32825f}, 1, {"stop"}, false, "sounds/small dog_normal sound.mp3"},
+    {"PugDogCareScene", 4, "Max_Care_Sen", {558.07446f, 118.51745f}, 1, {}, true, "sounds/big dog_normal sound.mp3"},
+    {"TurtleCareScene", 5, "Sandy_Care_Sen", {560, 123.38208f}, 1, {}, true, "sounds/grinch_aa.mp3"},
+    {"PoneyCareScene", 6, "Lola_Care_Sen", {560, 118.31479f}, 2, {"stop", "click"}, true, "sounds/pony_selection sound.mp3"},
+    {"PandaCareScene", 7, "Sammy_Care_Sen", {560, 123.38208f}, 1, {}, true, "sounds/grinch_aa.mp3"},
 };
 
 class CareStages : public CareFixture, public testing::WithParamInterface<CareStageCase> {
@@ -49,6 +54,57 @@ class CareStages : public CareFixture, public testing::WithParamInterface<CareSt
     open(c.screen);
   }
   kit::StageScene* stage() const { return screenAs<kit::StageScene>(); }
+  Vec2 torsoPoint(Vec2 v) const { return node("torso")->convertToWorldSpace(v); }
+
+  // The patient's two tasks besides the perfume, played through.
+  void otherTasks() {
+    switch (GetParam().patient) {
+      case 1:
+        creamDone();
+        openNailCloseUp(torsoPoint({90.87137f, 27.960426f}));
+        clipAllNails();
+        break;
+      case 2:
+        openNailCloseUp(torsoPoint({90.87137f, 27.960426f}));
+        clipAllNails();
+        wait(1.5);
+        brushDone({320, 420});
+        break;
+      case 3:
+        germGameDone("magnifierPanel", {398.89224f, 442.0109f});
+        wait(1.5);
+        brushDone({320, 480});
+        break;
+      case 4:
+        germGameDone("combPanel", {330, 745.7f});
+        wait(1.5);
+        blow(10.1);
+        break;
+      case 5:
+        openNailCloseUp(torsoPoint({324.28018f, 90.77008f}));
+        clipAllNails();
+        wait(1.5);
+        creamDone();
+        break;
+      case 6:
+        creamDone();
+        blow(10.1);
+        break;
+      case 7:  // the ear is ticked already
+        press(at("cottonPanel"));
+        move(at("cottonInEar"));
+        release(at("cottonInEar"));
+        break;
+    }
+  }
+  std::vector<std::string> soundsSince() const {
+    std::vector<std::string> out;
+    for (const auto& c : audio().calls()) {
+      if (c.method == "stopAllEffects") out.push_back("stop");
+      if (c.method == "playEffect" && c.path == "sounds/btnsound.mp3") out.push_back("click");
+    }
+    return out;
+  }
 };
 
 TEST_P(CareStages, TheStoryHubOpensTheCareStageOfItsPatient) {
@@ -98,6 +154,39 @@ TEST_P(CareStages, ThePerfumeDriesOnlyOverThePatientAndTicksAtTheTouchEndAfterTh
   EXPECT_EQ(node("perfume")->getPosition(), c.perfumeHome);
   EXPECT_TRUE(node("perfumePanel")->isVisible());
   EXPECT_FALSE(node("barFrame")->isVisible());
+  EXPECT_EQ(stage()->getTickCount(), c.patient == 7 ? 2 : 1);
+  EXPECT_FALSE(played(c.voice));
+  wait(0.25);
+  EXPECT_TRUE(played(c.voice));
+}
+
+TEST_P(CareStages, TheThirdTickRevealsNextWhichAnswersOnceShownAndLeadsToTheDressUpCard) {
+  const CareStageCase& c = GetParam();
+  openIt();
+  const Vec2 next = at("nextButton");
+  otherTasks();
+  ASSERT_EQ(stage()->getTickCount(), 2);
+  tap(next);
+  EXPECT_EQ(StoryDialogueScene::SCENETAG, 1);
+  wait(1.5);
+  perfumeDone();
+  EXPECT_EQ(stage()->getTickCount(), 0);
+  EXPECT_TRUE(played("sounds/level complete.mp3"));
+  wait(0.5);
+  ASSERT_LT(node("nextButton")->getOpacity(), 255);
+  audio().clearCalls();
+  expectNextIgnoredWhileFading(next, c.screen);
+  wait(0.6);
+  Node* button = node("nextButton");
+  ASSERT_EQ(button->getOpacity(), 255);
+  tap(next);
+  EXPECT_TRUE(played("sounds/btnsound.mp3"));
+  EXPECT_EQ(StoryDialogueScene::SCENETAG, 4);
+  EXPECT_EQ(button->getOpacity(), c.nextClearsItself ? 0 : 255);
+  expectSlideInToStoryCard();
+  wait(0.8);
+  ASSERT_EQ(screen(), "StoryDialogueScene");
+  EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/" + std::to_string(c.patient) + "/4.png");
 }
 
 TEST_P(CareStages, HomeLeavesForTheMenuAndTheStageStartsAfreshWhenEnteredAgain) {
@@ -105,7 +194,10 @@ TEST_P(CareStages, HomeLeavesForTheMenuAndTheStageStartsAfreshWhenEnteredAgain) 
   openIt();
   perfumeDone();
   ASSERT_TRUE(ticked("perfumeTick"));
+  wait(0.3);
+  audio().clearCalls();
   tap(at("homeButton"));
+  EXPECT_EQ(soundsSince(), c.homeSounds);
   expectWhiteFadeToMenu();
   if (c.patient == 7) {
     EXPECT_TRUE(PandaCareScene::flagearminigame);  // the ear is to do again
