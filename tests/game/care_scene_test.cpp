@@ -354,6 +354,17 @@ TEST_F(TrixieCare, TheEighthClawTicksAtTheReleaseAndTheCloseUpNeverOpensAgain) {
   release({320, 480});
 }
 
+TEST_F(TrixieCare, HerCreamCannotBeRubbedThroughTheClawCloseUp) {
+  openStage();
+  putCreamOn();
+  openCloseUp();
+  // The cutter is carried over a splash behind the dark backdrop: the cream stays on.
+  press(at("nailCutter"));
+  for (int k = 0; k < 10; ++k) move(at("creamSplashes.1"));
+  release(at("creamSplashes.1"));
+  EXPECT_EQ(node("creamSplashes.1")->getOpacity(), 255);
+}
+
 TEST_F(TrixieCare, NoClawCanBeClippedWhileTheCloseUpIsShut) {
   CareScene* s = openStage();
   press(at("nailPanel"));
