@@ -61,16 +61,19 @@ void nailCutter(Pic& p, bool open) {
 // The dryer's nozzle points up-left and ends 65 left of and 60 above the
 // finger, where the air particles start (10, 156).
 void blowDryer(Pic& p) {
-    p.save();
-    p.translate(75, 95);
-    p.rotateDeg(47);
-    p.roundRect(-20, -98, 40, 70, 16, pal::pink, 4);
-    p.roundRect(-24, 40, 48, 48, 10, lighter(pal::pink, 0.3), 4);
-    p.ellipse(0, 88, 24, 7, hex("#8a5a7a"), 2);
-    p.circle(0, 0, 44, pal::pink, 4);
-    p.circle(0, 0, 20, pal::white, 3);
-    p.circle(0, 0, 9, pal::lavender, 0);
-    p.restore();
+    // Held by the handle (the finger at the middle, 75, 95), the barrel pointing up and a little left
+    // from its round back, so that the air leaving the nozzle mouth at (10, 156) blows along it.
+    const Rgba line = darker(pal::pink, 0.35);
+    p.polyPath({{49, 128.1}, {40.6, 97.3}, {123.8, 74.6}, {132.2, 105.4}});  // handle
+    p.fillOutlineWith(lighter(pal::pink, 0.3), line, 4);
+    p.ellipse(128, 90, 6, 16, hex("#8a5a7a"), 2);
+    p.polyPath({{45.9, 57.3}, {79.7, 69.5}, {43.8, 168.2}, {10, 156}});  // barrel
+    p.fillOutlineWith(pal::pink, line, 4);
+    p.polyPath({{13.4, 146.6}, {47.2, 158.8}, {43.8, 168.2}, {10, 156}});  // nozzle mouth
+    p.fillOutlineWith(hex("#8a5a7a"), line, 3);
+    p.circle(62.8, 63.4, 34, pal::pink, 4);
+    p.circle(62.8, 63.4, 16, pal::white, 3);
+    p.circle(62.8, 63.4, 7, pal::lavender, 0);
 }
 
 void bigHairBrush(Pic& p) {
@@ -138,7 +141,8 @@ void registerCare(Registry& r) {
     // and the loose hair's source (38.8, 0), counted from the bottom left, lie on the bristle pad.
     r.png("carescene/turtle/hair brush_big.png", 110, 180, bigHairBrush);
     r.png("carescene/pugdog/comb.png", 160, 90, [](Pic& p) { drawTool(p, Tool::Comb, {80, 45}, 140, 10); });
-    // The dryer's nozzle is 65 left of and 60 above the finger, at (10, 156).
+    // The dryer's nozzle is 65 left of and 60 above the finger, at (10, 156), and its air rises along
+    // the barrel.
     r.png("carescene/pugdog/dryer.png", 150, 190, blowDryer);
     r.png("carescene/pugdog/hair_pug dog.png", 96, 84, [](Pic& p) {
         for (int k = -3; k <= 3; ++k) drawDirt(p, Dirt::Tuft, {48 + k * 9.0, 40}, 70, hex("#d9b27a"));
