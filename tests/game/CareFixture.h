@@ -96,6 +96,36 @@ class CareFixture : public GameFixture {
     release(on);
   }
 
+  // --- the germ game: the tool from `panel` carried onto `spot` opens the close-up.
+  engine::Vec2 inView(engine::Vec2 v) const { return node("germView")->convertToWorldSpace(v); }
+  void openGermGame(const std::string& panel, engine::Vec2 spot) {
+    press(at(panel));
+    move(spot);
+    wait(0.3);  // the close-up grows in
+    release(spot);
+  }
+  // Stops every germ of the close-up under the hair, so that a test decides which one is where.
+  void parkGerms() {
+    for (int i = 1; i <= 8; ++i) {
+      engine::Node* g = node("germs." + std::to_string(i));
+      g->stopAllActions();
+      g->setPosition({200, 155.20505f});
+      g->setVisible(true);
+    }
+  }
+  // Germ `germ` brought clear of the hair (in the close-up's space) and tapped.
+  void killGerm(int germ) {
+    const engine::Vec2 clear{255, 380};
+    node("germs." + std::to_string(germ))->setPosition(clear);
+    tap(inView(clear));
+  }
+  void germGameDone(const std::string& panel, engine::Vec2 spot) {
+    openGermGame(panel, spot);
+    parkGerms();
+    for (int i = 1; i <= 8; ++i) killGerm(i);
+    wait(0.6);
+  }
+
   // --- the blow-dryer: where the finger goes so that the nozzle is on the tuft.
   engine::Vec2 dryerOnTuft() const { return at("hairTuft") - care::BlowDryerTask::kNozzle; }
   // Holds the dryer on the tuft for `seconds`, then lets go.

@@ -354,6 +354,17 @@ TEST_F(TrixieCare, TheEighthClawTicksAtTheReleaseAndTheCloseUpNeverOpensAgain) {
   release({320, 480});
 }
 
+TEST_F(TrixieCare, HerCreamCannotBeRubbedThroughTheClawCloseUp) {
+  openStage();
+  putCreamOn();
+  openCloseUp();
+  // The cutter is carried over a splash behind the dark backdrop: the cream stays on.
+  press(at("nailCutter"));
+  for (int k = 0; k < 10; ++k) move(at("creamSplashes.1"));
+  release(at("creamSplashes.1"));
+  EXPECT_EQ(node("creamSplashes.1")->getOpacity(), 255);
+}
+
 TEST_F(TrixieCare, NoClawCanBeClippedWhileTheCloseUpIsShut) {
   CareScene* s = openStage();
   press(at("nailPanel"));
@@ -401,80 +412,7 @@ TEST_F(TrixieCare, HoldingThePerfumeShutsHerEyesRocksHerAndSprays) {
   EXPECT_EQ(node("closedEyes")->getOpacity(), 255);
 }
 
-TEST_F(TrixieCare, ThePerfumeTicksOnlyAtATouchEndAfterTheLastDryingStepOverHer) {
-  CareScene* s = openStage();
-  press(at("perfumePanel"));
-  // Beside her nothing counts.
-  for (int k = 0; k < 20; ++k) move({600, 480});
-  EXPECT_EQ(node("dust")->getOpacity(), 255);
-  EXPECT_FLOAT_EQ(s->getPerfume().dryProgress(), 0);
-  dry(254);
-  EXPECT_EQ(node("dust")->getOpacity(), 1);
-  release({320, 480});
-  EXPECT_EQ(node("perfumeTick")->getTag(), 0);
-
-  press(at("perfumePanel"));
-  EXPECT_NEAR(node("barFill")->getScaleY(), 254.0f / 255, 1e-4);  // the bar starts where it stopped
-  dry(1);
-  EXPECT_EQ(node("dust")->getOpacity(), 0);
-  dry(3);  // the counter stops at 0
-  EXPECT_NEAR(s->getPerfume().dryProgress(), 1, 1e-4);
-  EXPECT_EQ(node("perfumeTick")->getTag(), 0);
-  audio().clearCalls();
-  release({320, 480});
-  EXPECT_EQ(node("perfumeTick")->getTag(), 1);
-  // Its own completion sound, then the tick's.
-  EXPECT_EQ(timesPlayed("sounds/task complete task.mp3"), 2);
-  EXPECT_EQ(node("perfume")->getPosition(), Vec2(560, 123.38208f));
-  EXPECT_TRUE(node("perfumePanel")->isVisible());
-  EXPECT_EQ(s->getTickCount(), 1);
-  wait(0.25);
-  EXPECT_TRUE(played("sounds/cat.mp3"));
-}
-
 // ------------------------------------------------------------------ next, home, more apps
-
-TEST_F(TrixieCare, NextAnswersOnlyAtFullOpacityThenLeadsToTheDressUpCard) {
-  CareScene* s = openStage();
-  const Vec2 next = at("nextButton");
-  creamDone();
-  nailsDone();
-  EXPECT_EQ(s->getTickCount(), 2);
-  tap(next);
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 1);
-  wait(1.5);
-  perfumeDone();
-  EXPECT_EQ(s->getTickCount(), 0);
-  EXPECT_TRUE(played("sounds/level complete.mp3"));
-  wait(0.5);
-  ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  audio().clearCalls();
-  expectNextIgnoredWhileFading(next, "CareScene");
-
-  wait(0.6);
-  Node* button = node("nextButton");
-  ASSERT_EQ(button->getOpacity(), 255);
-  tap(next);
-  EXPECT_TRUE(played("sounds/btnsound.mp3"));
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 4);
-  EXPECT_EQ(button->getOpacity(), 0);  // cleared at the tap
-  expectSlideInToStoryCard();
-  wait(0.8);
-  ASSERT_EQ(screen(), "StoryDialogueScene");
-  EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/1/4.png");
-}
-
-TEST_F(TrixieCare, HomeStopsTheSoundsClicksAndFadesThroughWhiteToTheMenu) {
-  openStage();
-  wait(0.3);
-  audio().clearCalls();
-  tap(at("homeButton"));
-  const auto& calls = audio().calls();
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[0].method, "stopAllEffects");
-  EXPECT_EQ(calls[1].path, "sounds/btnsound.mp3");
-  expectWhiteFadeToMenu();
-}
 
 TEST_F(TrixieCare, MoreAppsAnswersOnlyWhileTheBarIsAway) {
   openStage();

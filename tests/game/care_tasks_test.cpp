@@ -55,6 +55,8 @@ struct DryerCase {
   Vec2 rest;
 };
 
+void PrintTo(const DryerCase& c, std::ostream* os) { *os << c.screen; }
+
 class BlowDryer : public CareFixture, public testing::WithParamInterface<DryerCase> {
  protected:
   void openIt() {

@@ -135,7 +135,13 @@ TEST_F(SammyCare, OnlyAGermInsideTheLensDiesOnePerTapAndTheBarGrowsInSixths) {
   release(g1);
   EXPECT_NE(node("germs.1"), nullptr);
   EXPECT_FLOAT_EQ(XraySkeleton::barlayer->getBarScale(), 0);
-  for (int i = 1; i <= 5; ++i) {
+  // Two germs on one point: one tap takes only the first.
+  node("germs.2")->setPosition(g1);
+  tapGerm(1);
+  EXPECT_EQ(node("germs.1"), nullptr);
+  ASSERT_NE(node("germs.2"), nullptr);
+  EXPECT_NEAR(XraySkeleton::barlayer->getBarScale(), 1 / 6.0f, 1e-5);
+  for (int i = 2; i <= 5; ++i) {
     tapGerm(i);
     EXPECT_EQ(node("germs." + std::to_string(i)), nullptr);
     EXPECT_NEAR(XraySkeleton::barlayer->getBarScale(), i / 6.0f, 1e-5);

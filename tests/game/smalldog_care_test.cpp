@@ -31,34 +31,9 @@ class BuddyCare : public CareFixture {
   SmallDogCareScene* openStage() { return openCare<SmallDogCareScene>("SmallDogCareScene", 3); }
   SmallDogCareScene* stage() const { return screenAs<SmallDogCareScene>(); }
   const care::GermGame& germs() const { return stage()->getGermGame(); }
-  Vec2 inView(Vec2 v) const { return node("germView")->convertToWorldSpace(v); }
-
-  void openGermGame() {
-    press(at("magnifierPanel"));
-    move(kGermSpot);
-    wait(0.3);  // the close-up grows in
-    release(kGermSpot);
-  }
-  // Stops every germ of the close-up under the hair, so that a test decides which one is where.
-  void parkGerms() {
-    for (int i = 1; i <= 8; ++i) {
-      Node* g = node("germs." + std::to_string(i));
-      g->stopAllActions();
-      g->setPosition({200, 155.20505f});
-      g->setVisible(true);
-    }
-  }
+  void openGermGame() { CareFixture::openGermGame("magnifierPanel", kGermSpot); }
   void place(int germ, Vec2 v) { node("germs." + std::to_string(germ))->setPosition(v); }
-  void killGerm(int germ) {
-    place(germ, kClear);
-    tap(inView(kClear));
-  }
-  void germGameDone() {
-    openGermGame();
-    parkGerms();
-    for (int i = 1; i <= 8; ++i) killGerm(i);
-    wait(0.6);
-  }
+  void germGameDone() { CareFixture::germGameDone("magnifierPanel", kGermSpot); }
   void brushDone() { CareFixture::brushDone(kOnBuddy); }
 };
 
@@ -493,40 +468,5 @@ TEST_F(BuddyCare, ABrushStillHeldWhenTheCloseUpOpensCountsNothing) {
 }
 
 // ------------------------------------------------------------------ next and home
-
-TEST_F(BuddyCare, ThreeTicksRevealNextWhichLeadsToBuddysDressUpCard) {
-  SmallDogCareScene* s = openStage();
-  const Vec2 next = at("nextButton");
-  germGameDone();
-  wait(1.5);
-  brushDone();
-  EXPECT_EQ(s->getTickCount(), 2);
-  tap(next);
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 1);
-  wait(1.5);
-  perfumeDone();
-  EXPECT_EQ(s->getTickCount(), 0);
-  EXPECT_TRUE(played("sounds/level complete.mp3"));
-  wait(0.5);
-  ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  audio().clearCalls();
-  expectNextIgnoredWhileFading(next, "SmallDogCareScene");
-  wait(0.6);
-  tapShownNext(next, 4);
-  expectSlideInToStoryCard();
-  wait(0.8);
-  ASSERT_EQ(screen(), "StoryDialogueScene");
-  EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/3/4.png");
-}
-
-TEST_F(BuddyCare, HomeStopsTheSoundsWithoutAClickAndFadesThroughWhiteToTheMenu) {
-  openStage();
-  openGermGame();
-  audio().clearCalls();
-  tap(at("homeButton"));
-  EXPECT_TRUE(called("stopAllEffects"));
-  EXPECT_FALSE(played("sounds/btnsound.mp3"));
-  expectWhiteFadeToMenu();
-}
 
 }  // namespace

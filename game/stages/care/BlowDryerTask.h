@@ -25,7 +25,7 @@ struct BlowDryerLayout {
   int tuftZ = 1;
   engine::Vec2 airAt{10.033264f, 156.68094f};  // the blown air, at the nozzle in the dryer's space
   float airRotation = 30;
-  engine::Color4F air{0.75f, 0.9f, 1, 0.6f};
+  engine::Color4F air{0.45f, 0.75f, 1, 0.9f};
 };
 
 struct BlowDryerRules {

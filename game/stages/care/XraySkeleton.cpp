@@ -16,19 +16,21 @@ MiniGameBarLayer* XraySkeleton::barlayer = nullptr;
 
 Scene* XraySkeleton::scene() {
   Scene* s = Scene::create();
-  s->addChild(XraySkeleton::create());
+  XraySkeleton* hunt = XraySkeleton::create();
+  s->addChild(hunt);
   // The bar draws above the hunt, outside its window.
   barlayer = MiniGameBarLayer::create();
   barlayer->setName("barlayer");
   s->addChild(barlayer, 1);
+  hunt->ownBar = barlayer;
   return s;
 }
 
 XraySkeleton* XraySkeleton::create() { return createObject<XraySkeleton>(); }
 
 XraySkeleton::~XraySkeleton() {
-  // A hunt dropped before it is won leaves no bar behind for the next one.
-  if (barlayer && barlayer->getParent() == nullptr) barlayer = nullptr;
+  // A hunt dropped before it is won leaves no dangling bar behind.
+  if (barlayer == ownBar) barlayer = nullptr;
 }
 
 bool XraySkeleton::init() {

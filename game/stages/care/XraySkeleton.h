@@ -53,4 +53,5 @@ class XraySkeleton : public engine::Layer {
   engine::Vec2 lensTarget{};
   float huntProgress = 0;
   bool won = false;
+  MiniGameBarLayer* ownBar = nullptr;  // this hunt's bar, as scene() made it
 };

@@ -61,25 +61,28 @@ void nailCutter(Pic& p, bool open) {
 // The dryer's nozzle points up-left and ends 65 left of and 60 above the
 // finger, where the air particles start (10, 156).
 void blowDryer(Pic& p) {
-    p.save();
-    p.translate(75, 95);
-    p.rotateDeg(47);
-    p.roundRect(-20, -98, 40, 70, 16, pal::pink, 4);
-    p.roundRect(-24, 40, 48, 48, 10, lighter(pal::pink, 0.3), 4);
-    p.ellipse(0, 88, 24, 7, hex("#8a5a7a"), 2);
-    p.circle(0, 0, 44, pal::pink, 4);
-    p.circle(0, 0, 20, pal::white, 3);
-    p.circle(0, 0, 9, pal::lavender, 0);
-    p.restore();
+    // Held by the handle (the finger at the middle, 75, 95), the barrel pointing up and a little left
+    // from its round back, so that the air leaving the nozzle mouth at (10, 156) blows along it.
+    const Rgba line = darker(pal::pink, 0.35);
+    p.polyPath({{49, 128.1}, {40.6, 97.3}, {123.8, 74.6}, {132.2, 105.4}});  // handle
+    p.fillOutlineWith(lighter(pal::pink, 0.3), line, 4);
+    p.ellipse(128, 90, 6, 16, hex("#8a5a7a"), 2);
+    p.polyPath({{45.9, 57.3}, {79.7, 69.5}, {43.8, 168.2}, {10, 156}});  // barrel
+    p.fillOutlineWith(pal::pink, line, 4);
+    p.polyPath({{13.4, 146.6}, {47.2, 158.8}, {43.8, 168.2}, {10, 156}});  // nozzle mouth
+    p.fillOutlineWith(hex("#8a5a7a"), line, 3);
+    p.circle(62.8, 63.4, 34, pal::pink, 4);
+    p.circle(62.8, 63.4, 16, pal::white, 3);
+    p.circle(62.8, 63.4, 7, pal::lavender, 0);
 }
 
 void bigHairBrush(Pic& p) {
-    p.roundRect(40, 2, 30, 34, 12, pal::pink, 4);
-    p.roundRect(6, 22, 98, 156, 40, pal::pink, 4);
-    p.roundRect(16, 34, 78, 136, 32, hex("#ffe3ef"), 0);
+    p.roundRect(40, 144, 30, 34, 12, pal::pink, 4);
+    p.roundRect(6, 2, 98, 152, 40, pal::pink, 4);
+    p.roundRect(16, 12, 78, 132, 32, hex("#ffe3ef"), 0);
     for (int row = 0; row < 8; ++row)
         for (int col = 0; col < 4; ++col) {
-            const double x = 28 + col * 18 + (row % 2) * 6, y = 46 + row * 16;
+            const double x = 28 + col * 18 + (row % 2) * 6, y = 22 + row * 16;
             p.circle(x, y, 3.5, hex("#8a5a7a"), 0);
         }
 }
@@ -138,7 +141,8 @@ void registerCare(Registry& r) {
     // and the loose hair's source (38.8, 0), counted from the bottom left, lie on the bristle pad.
     r.png("carescene/turtle/hair brush_big.png", 110, 180, bigHairBrush);
     r.png("carescene/pugdog/comb.png", 160, 90, [](Pic& p) { drawTool(p, Tool::Comb, {80, 45}, 140, 10); });
-    // The dryer's nozzle is 65 left of and 60 above the finger, at (10, 156).
+    // The dryer's nozzle is 65 left of and 60 above the finger, at (10, 156), and its air rises along
+    // the barrel.
     r.png("carescene/pugdog/dryer.png", 150, 190, blowDryer);
     r.png("carescene/pugdog/hair_pug dog.png", 96, 84, [](Pic& p) {
         for (int k = -3; k <= 3; ++k) drawDirt(p, Dirt::Tuft, {48 + k * 9.0, 40}, 70, hex("#d9b27a"));
@@ -209,12 +213,18 @@ void registerCare(Registry& r) {
         drawTool(p, Tool::Torch, {100, 66}, 130, 40);
     });
     // The lens: its 161 x 161 window starts 10 points in from its lower-left corner.
+    // Dark outside its glass, so that the square window shows a round view.
     r.png("carescene/panda/earminigame/circle.png", 181, 181, [](Pic& p) {
-        p.circlePath(90.5, 90.5, 84);
-        p.stroke(hex("#3fa9e8"), 12);
-        p.circlePath(90.5, 90.5, 84);
+        cairo_rectangle(p.cr(), 0, 0, 181, 181);
+        p.circlePath(90.5, 90.5, 76);
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_EVEN_ODD);
+        p.fill(hex("#000000"));
+        cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
+        p.circlePath(90.5, 90.5, 76);
+        p.stroke(hex("#3fa9e8"), 10);
+        p.circlePath(90.5, 90.5, 76);
         p.stroke(pal::white, 3);
-        p.ellipse(52, 128, 20, 10, Rgba{1, 1, 1, 0.5}, 0);
+        p.ellipse(56, 122, 18, 9, Rgba{1, 1, 1, 0.35}, 0);
     });
     r.jpg("carescene/panda/earminigame/ear-minigame_bg.jpg", 640, 960, [](Pic& p) {
         p.paint(hex("#1b3550"));
@@ -227,6 +237,23 @@ void registerCare(Registry& r) {
             p.curveTo(200 + k * 20, 400, 100 + k * 40, 650, 320 + k * 30, 860);
             p.stroke(withAlpha(hex("#9fd8ff"), 0.25 + k * 0.08), 26 - k * 3);
         }
+        // the bones of the ear and the skull around it, as an X-ray shows them
+        const Rgba bone{0.9, 0.97, 1, 0.55};
+        p.newPath();
+        p.moveTo(40, 60);
+        p.curveTo(260, 20, 600, 120, 610, 420);
+        p.stroke(bone, 30);
+        auto boneAt = [&p, bone](double x1, double y1, double x2, double y2) {
+            p.line(x1, y1, x2, y2, bone, 16);
+            for (double t : {-1.0, 1.0}) {
+                p.circle(x1 + t * 8, y1, 11, bone, 0);
+                p.circle(x2 + t * 8, y2, 11, bone, 0);
+            }
+        };
+        boneAt(170, 300, 300, 380);
+        boneAt(360, 520, 470, 640);
+        boneAt(140, 700, 260, 800);
+        boneAt(430, 230, 540, 300);
         Rng rng(17);
         for (int k = 0; k < 40; ++k) p.circle(rng.range(0, 640), rng.range(0, 960), rng.range(2, 6), Rgba{0.8, 0.95, 1, 0.25}, 0);
     });
