@@ -264,14 +264,11 @@ TEST_F(Shell, SceneFlowTable) {
 
 // Every screen the story hub can open for a (stage, patient) pair is part of the build.
 TEST_F(Shell, EveryStageOfTheStoryTableIsRegistered) {
-  // Cleaning scenes being built on another branch; drop each name here once it is merged.
-  const std::set<std::string> stillBeingBuilt = {"LunaCleaningScene", "PugDogCleaningScene", "PoneyCleaningScene"};
   for (int stage = 1; stage <= 4; ++stage) {
     for (int patient = 1; patient <= 7; ++patient) {
       const std::string name = game::stageSceneClass(stage, patient);
       SCOPED_TRACE(name);
       ASSERT_FALSE(name.empty());
-      if (stillBeingBuilt.count(name) && !SceneRegistry::getInstance().has(name)) continue;
       EXPECT_TRUE(SceneRegistry::getInstance().has(name)) << "stage " << stage << ", patient " << patient;
     }
   }
