@@ -294,9 +294,11 @@ TEST_F(SammyCleaning, TheShaverTakesEightyFivePassesAndTuftsTrembleOnlyUnderIt) 
   EXPECT_GT(node("pandaTufts.2")->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(node("pandaTufts.1")->getNumberOfRunningActions(), 0u);
 
-  // Off the tuft: it stops trembling and the hair stops flying.
+  // Off the tuft: it stops trembling, back exactly in its place, and the hair stops flying.
+  EXPECT_NE(node("pandaTufts.2")->getPosition(), Vec2(351.60f, 60.91f));  // partway up its shiver
   move({600, 600});
   EXPECT_EQ(node("pandaTufts.2")->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(node("pandaTufts.2")->getPosition(), Vec2(351.60f, 60.91f));
   EXPECT_EQ(s->getShaveTarget(), nullptr);
   EXPECT_FALSE(hair->isVisible());
 
