@@ -8,10 +8,6 @@ using namespace engine;
 
 namespace {
 
-// The gloves' grip (the held sweet) and the scissors' blade tip, from the finger.
-constexpr Vec2 kGrip{-37.858765f, -2.140778f};
-constexpr Vec2 kBlade{-30.078796f, 31.78314f};
-
 class LunaCleaning : public CleaningFixture {
  protected:
   LunaCleaningScene* openStage() { return openAs<LunaCleaningScene>("LunaCleaningScene", 2); }
@@ -28,17 +24,10 @@ class LunaCleaning : public CleaningFixture {
     drag(at("garment"), at("basketFront"), 0.3);
     wait(2.6);
   }
-  void placeSweet(int i) {
-    press(at("glovesPanel"));
-    move(fingerFor(at("candies." + std::to_string(i)), kGrip));
-    wait(0.5);
-    const Vec2 p = fingerFor(at("trayCandy"), kGrip);
-    move(p);
-    release(p);
-  }
+  void placeSweet(int i) { carryOntoPlate("candies", i, "trayCandy"); }
   void cutAll() {
     press(at("scissorsPanel"));
-    for (int i = 1; i <= 6; ++i) move(fingerFor(at("hairTufts." + std::to_string(i)), kBlade));
+    for (int i = 1; i <= 6; ++i) move(fingerFor(at("hairTufts." + std::to_string(i)), kScissorsTip));
     release({320, 480});
   }
   // The tissue out of its panel, `passes` rubs with the finger on patch i, then let go.
@@ -143,21 +132,8 @@ TEST_F(LunaCleaning, TheShirtInTheBasketBringsTheTrayAtOnceAndThePanelsOneByOne)
 TEST_F(LunaCleaning, ASweetLetGoInTheGlovesGoesBackAndFourOnThePlateTickTheGloves) {
   LunaCleaningScene* s = openStage();
   toolsIn();
-  press(at("glovesPanel"));
-  move(fingerFor(at("candies.4"), kGrip));
-  EXPECT_FALSE(node("candies.4")->isVisible());
-  EXPECT_EQ(sprite("heldCandy")->getTextureName(), "cleaningscene/luna/candy_4.png");
-  // No second sweet while one is held.
-  move(fingerFor(at("candies.1"), kGrip));
-  EXPECT_TRUE(node("candies.1")->isVisible());
-  release({400, 400});
-  EXPECT_TRUE(node("candies.4")->isVisible());
+  expectGlovesCarryFour("candies", "heldCandy", "trayCandy", "cleaningscene/luna/candy_4.png");
   EXPECT_EQ(s->getCandiesPlaced(), 0);
-  for (int i = 1; i <= 3; ++i) placeSweet(i);
-  EXPECT_EQ(node("glovesTick")->getTag(), 0);
-  placeSweet(4);
-  EXPECT_EQ(node("glovesTick")->getTag(), 1);
-  EXPECT_EQ(sprite("trayCandy")->getTextureName(), "cleaningscene/luna/candy_4.png");
   // This tick brings no smile: the only one follows the bees.
   frames(1);
   EXPECT_FALSE(node("lipsHappy")->isVisible());
@@ -169,7 +145,7 @@ TEST_F(LunaCleaning, SixTuftsCutOnePerMoveTickTheScissors) {
   press(at("scissorsPanel"));
   // Tufts 5 and 6 both under the tip: one move cuts one.
   node("hairTufts.6")->setPosition(node("hairTufts.5")->getPosition());
-  move(fingerFor(at("hairTufts.5"), kBlade));
+  move(fingerFor(at("hairTufts.5"), kScissorsTip));
   EXPECT_EQ(s->getTuftsCut(), 1);
   EXPECT_EQ(node("hairTufts.5")->getOpacity(), 250);
   EXPECT_EQ(node("hairTufts.6")->getOpacity(), 255);

@@ -10,8 +10,6 @@ using namespace engine;
 namespace {
 
 constexpr Vec2 kTip{0, 77};  // the plucker's tip, from the finger
-constexpr Vec2 kGrip{-37.858765f, -2.140778f};
-constexpr Vec2 kBlade{-30.078796f, 31.78314f};
 
 class LolaCleaning : public CleaningFixture {
  protected:
@@ -34,17 +32,10 @@ class LolaCleaning : public CleaningFixture {
   }
   void cutAll() {
     press(at("scissorsPanel"));
-    for (int i = 1; i <= 6; ++i) move(fingerFor(at("hairTufts." + std::to_string(i)), kBlade));
+    for (int i = 1; i <= 6; ++i) move(fingerFor(at("hairTufts." + std::to_string(i)), kScissorsTip));
     release({320, 480});
   }
-  void placeLeaf(int i) {
-    press(at("glovesPanel"));
-    move(fingerFor(at("leaves." + std::to_string(i)), kGrip));
-    wait(0.5);
-    const Vec2 p = fingerFor(at("trayLeaf"), kGrip);
-    move(p);
-    release(p);
-  }
+  void placeLeaf(int i) { carryOntoPlate("leaves", i, "trayLeaf"); }
 };
 
 TEST_F(LolaCleaning, LolaArrivesWithInsectsHerShirtNailsTuftsAndLeaves) {
@@ -162,18 +153,8 @@ TEST_F(LolaCleaning, AGrippedNailTakesItsTurnAndFlipAndOnlyTheThirdThrowLandsThe
 TEST_F(LolaCleaning, ALeafLetGoInTheGlovesGoesBackAndFourOnThePlateTickTheGloves) {
   PoneyCleaningScene* s = openStage();
   toolsIn();
-  press(at("glovesPanel"));
-  move(fingerFor(at("leaves.4"), kGrip));
-  EXPECT_FALSE(node("leaves.4")->isVisible());
-  EXPECT_EQ(sprite("heldLeaf")->getTextureName(), "cleaningscene/lola/leaf_4.png");
-  release({400, 400});
-  EXPECT_TRUE(node("leaves.4")->isVisible());
+  expectGlovesCarryFour("leaves", "heldLeaf", "trayLeaf", "cleaningscene/lola/leaf_4.png");
   EXPECT_EQ(s->getLeavesPlaced(), 0);
-  for (int i = 1; i <= 3; ++i) placeLeaf(i);
-  EXPECT_EQ(node("glovesTick")->getTag(), 0);
-  placeLeaf(4);
-  EXPECT_EQ(node("glovesTick")->getTag(), 1);
-  EXPECT_EQ(sprite("trayLeaf")->getTextureName(), "cleaningscene/lola/leaf_4.png");
 }
 
 TEST_F(LolaCleaning, ThreeTicksRevealNextWhichClearsAtTheTapAndLeadsToTheBathCard) {
