@@ -1,6 +1,7 @@
 // What every cleaning stage does alike, one row per patient: the story hub opens it for its patient,
 // home and more apps, and the pests that go one per tap.
 #include <optional>
+#include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/frontend/StoryDialogueScene.h"
@@ -38,6 +39,13 @@ const Stage kStages[] = {
     {"PandaCleaningScene", 7, "Sammy_Cleaning_Sen", "cleaningscene/smalldog/bg.jpg", true, true, true, Pests{"spiders", 5, "squashPuff", true}},
 };
 
+std::vector<Stage> withPests() {
+  std::vector<Stage> rows;
+  for (const Stage& s : kStages)
+    if (s.pests) rows.push_back(s);
+  return rows;
+}
+
 class CleaningStages : public CleaningFixture, public ::testing::WithParamInterface<Stage> {
  protected:
   void openStage() {
@@ -45,6 +53,7 @@ class CleaningStages : public CleaningFixture, public ::testing::WithParamInterf
     open(GetParam().className);
   }
 };
+using PestStages = CleaningStages;
 
 TEST_P(CleaningStages, TheStoryHubOpensItForItsPatientsFirstStage) {
   const Stage& s = GetParam();
@@ -101,9 +110,8 @@ TEST_P(CleaningStages, MoreAppsShowsTheInterstitialAndTheStageStays) {
   EXPECT_EQ(screen(), GetParam().className);
 }
 
-TEST_P(CleaningStages, ATapSquashesAtMostOnePestAndATapBesideThemNothing) {
+TEST_P(PestStages, ATapSquashesAtMostOnePestAndATapBesideThemNothing) {
   const Stage& s = GetParam();
-  if (!s.pests) GTEST_SKIP() << "no pests here";
   const Pests& pests = *s.pests;
   openStage();
   const std::string first = std::string(pests.list) + ".1";
@@ -132,9 +140,8 @@ TEST_P(CleaningStages, ATapSquashesAtMostOnePestAndATapBesideThemNothing) {
   EXPECT_FALSE(played("sounds/tool_comes in-1.mp3"));
 }
 
-TEST_P(CleaningStages, TheLastPestStopsTheBuzzAndMakesThePatientSmile) {
+TEST_P(PestStages, TheLastPestStopsTheBuzzAndMakesThePatientSmile) {
   const Stage& s = GetParam();
-  if (!s.pests) GTEST_SKIP() << "no pests here";
   openStage();
   tapPests(s.pests->list, 1, s.pests->count - 1);
   EXPECT_EQ(audio().loopingEffects(), 1u);
@@ -205,7 +212,8 @@ TEST_P(ShelfStages, TheLastPestBringsTheTrayAtOnceAndThePanelsOneByOne) {
 INSTANTIATE_TEST_SUITE_P(EveryShelf, ShelfStages, ::testing::ValuesIn(kShelves),
                          [](const ::testing::TestParamInfo<Shelf>& info) { return std::string(info.param.className); });
 
-INSTANTIATE_TEST_SUITE_P(EveryPatient, CleaningStages, ::testing::ValuesIn(kStages),
-                         [](const ::testing::TestParamInfo<Stage>& info) { return std::string(info.param.className); });
+std::string stageName(const ::testing::TestParamInfo<Stage>& info) { return info.param.className; }
+INSTANTIATE_TEST_SUITE_P(EveryPatient, CleaningStages, ::testing::ValuesIn(kStages), stageName);
+INSTANTIATE_TEST_SUITE_P(EveryPatientWithPests, PestStages, ::testing::ValuesIn(withPests()), stageName);
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Max's cleaning, played like a player: glass gripped and thrown off by shaking the phone, tufts
 // shaved off, wounds wiped while the scene zooms in, the ticks and the next button to the bath's
 // story card.
+#include <algorithm>
+
 #include "engine/particles/ParticleSystem.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "game/stages/cleaning/PugDogCleaningScene.h"
 #include "tests/game/CleaningFixture.h"
@@ -189,6 +192,25 @@ TEST_F(MaxCleaning, ATuftTremblesOnlyUnderTheBladeAndStopsExactlyInItsPlace) {
   move({600, 300});
   EXPECT_TRUE(node("shaverTick")->isVisible());
   release({600, 300});
+}
+
+TEST_F(MaxCleaning, TheShaversPointAndItsFlakesBothLieOnItsBlade) {
+  openStage();
+  const Sprite* shaver = sprite("shaver");
+  const Texture2D* picture = shaver->getTexture();
+  ASSERT_NE(picture, nullptr);
+  const Size size = shaver->getContentSize();
+  ASSERT_EQ(picture->width(), static_cast<int>(size.width));
+  // Steel: opaque and grey, unlike the lavender body or the clear background.
+  auto steelAt = [&](Vec2 p) {
+    const uint32_t c = picture->pixel(static_cast<int>(p.x), picture->height() - 1 - static_cast<int>(p.y));
+    const int a = c >> 24, r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+    return a > 200 && std::max({r, g, b}) - std::min({r, g, b}) < 45;
+  };
+  const Vec2 centre{size.width / 2, size.height / 2};
+  EXPECT_TRUE(steelAt(centre + kBlade)) << "the point that shaves";
+  const Vec2 flakes = node("hairFlakes")->getPosition();
+  EXPECT_TRUE(steelAt({flakes.x, flakes.y + 2})) << "where the flakes come out";
 }
 
 TEST_F(MaxCleaning, TheTissueZoomsInAndTheThirdCleanWoundLandsItsTickAtTheRelease) {
