@@ -2,23 +2,24 @@
 // The bath, one scene for every patient: soap the body, rinse the foam off with the shower, dry the drops
 // with the towel, wash the head with shampoo, and brush the teeth before a sip of water to spit out.
 // Soap, towel, shampoo and teeth each earn a tick; the fourth reveals the next button to the care stage.
-// Besides the tasks there is free play that never counts: coloured bubbles rising through the scene, a
-// duck that opens a tray of bath toys, and toys floating in the tub. Four toys are unlocked for good by
-// watching a rewarded video.
+// Besides the tasks there is free play that never counts: rising bubbles and the tub toys.
+// The scene builds the patient and routes the touches; the washing tools, the teeth and the toys are
+// each their own piece (BathWashing, BathTeeth, BathToys).
 // What differs between the patients (pictures, face places, soap area, dirt, drop points) sits in one
 // table per patient.
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/actions/Actions.h"
 #include "engine/input/Touch.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "game/shell/ALX.h"
+#include "game/stages/bath/BathTeeth.h"
+#include "game/stages/bath/BathToys.h"
+#include "game/stages/bath/BathWashing.h"
 #include "game/stages/kit/StageScene.h"
 
 // The values one patient's bath is built from. Face places are in the body picture's space; the water
@@ -42,6 +43,18 @@ struct BathPatient {
   float rinseLipsScale;       // the lips' scale after the sip
 };
 
+// Pieces the bath's parts share.
+namespace bath {
+inline constexpr const char* kPickUp = "sounds/tool_pick_up.mp3";
+inline constexpr const char* kBubble = "BathScene/bubble.png";
+// An empty node used as a touch or hit area.
+engine::Node* area(engine::Node* parent, const std::string& name, engine::Size size, engine::Vec2 at, int z, bool centred);
+// A hidden task tick on its tool, placed by fractions of the tool's width and the tick's height.
+engine::Sprite* tickOn(engine::Sprite* tool, const std::string& name, float xOfToolWidth, float yOfTickHeight);
+// Bobs down and back up once a second, for ever.
+engine::Action* bobbing(float depth);
+}  // namespace bath
+
 class BathScene : public kit::StageScene, public ALXAdLoadDelegate {
  public:
   BathScene();
@@ -60,107 +73,42 @@ class BathScene : public kit::StageScene, public ALXAdLoadDelegate {
   void BabyGetshappy() override;
   // The bath's tick: the bar goes first, then a new tick flies onto its tool.
   void showtooltick(engine::Sprite* tick) override;
+  void PlayPopUpSound();
 
   // True when `sprite`'s pixel under the design-space point is not fully opaque.
-  bool isSpriteTransparentInPoint(engine::Sprite* sprite, engine::Vec2 point);
-  void createbubble(engine::Vec2 point);
-  void CreateShampooBubble(engine::Vec2 point);
-  void removesoapbuble(engine::Vec2 point);
-  void removedrops(engine::Vec2 point);
-  void showdrops();
-  void ShowTableShampoo();
-  void CleanTeethDirt(engine::Vec2 point);
-  void BrushingCompleted();
-  void PlayPopUpSound();
-  void PlayShampooDropSound();
-  void PlayBabySpitSound();
-
-  // Rising bubbles: one every 2 s for the life of the scene.
-  void SpawnBubble();
-  // Where a rising bubble starts: anywhere but the left tenth, just below the screen.
-  engine::Vec2 getrandompoint();
-  float GetRandomScale();
-  engine::Color3B generateDarkColor();
-  engine::Color3B generateLightColorFrom(engine::Color3B color);
-  void DestroyBubble(engine::Node* bubble);
-  void PlayBubbleDestroySound();
-
-  // Toys: the copy under the finger, a toy put into the tub, and the squeak of a tapped one.
-  void createToyDraggable(int toy, engine::Vec2 point);
-  void createTubToys(int toy, engine::Vec2 point);
-  void PlayRandomToySound();
-  // The reward of a watched video: the toy last asked for is unlocked for good.
-  void Unlockitem();
+  bool isSpriteTransparentInPoint(engine::Sprite* sprite, engine::Vec2 point) {
+    return washing.isSpriteTransparentInPoint(sprite, point);
+  }
 
   void didLoadAd(const std::string& text) override;
   void didFailToLoadAdWithError(int code) override;
   void didWatchedFullVideo() override;
 
-  int getSoapBubbleCount() const { return soapBubbleCount; }
-  int getDriedDrops() const { return driedDrops; }
-  float getTowelProgress() const { return towelProgress; }
-  float getShampooProgress() const { return shampooProgress; }
-  bool isBottleAvailable() const { return bottleAvailable; }
-  bool isRubbing() const { return rubbing; }
-  float getTeethScore() const { return teethScore; }
-  int getBrushStrokes() const { return brushStrokes; }
-  bool isBrushingAllowed() const { return brushingAllowed; }
-  const engine::RefVector<engine::Sprite>& getSoapBubbles() const { return soapBubbles; }
-  const engine::RefVector<engine::Sprite>& getRisingBubbles() const { return risingBubbles; }
-  const engine::RefVector<engine::Sprite>& getTubToys() const { return tubToys; }
-  const engine::RefVector<engine::Sprite>& getTrayToys() const { return trayToys; }
-  int getTubToyCount() const { return tubToyCount; }
-  int getPendingUnlockItem() const { return pendingUnlockItem; }
-  engine::Sprite* getDraggedToy() const { return draggedToy; }
+  int getSoapBubbleCount() const { return washing.soapBubbleCount; }
+  int getDriedDrops() const { return washing.driedDrops; }
+  float getTowelProgress() const { return washing.towelProgress; }
+  float getShampooProgress() const { return washing.shampooProgress; }
+  bool isBottleAvailable() const { return washing.bottleAvailable; }
+  bool isRubbing() const { return washing.rubbing; }
+  float getTeethScore() const { return teeth.teethScore; }
+  int getBrushStrokes() const { return teeth.brushStrokes; }
+  bool isBrushingAllowed() const { return teeth.brushingAllowed; }
+  const engine::RefVector<engine::Sprite>& getSoapBubbles() const { return washing.soapBubbles; }
+  const engine::RefVector<engine::Sprite>& getRisingBubbles() const { return toys.risingBubbles; }
+  const engine::RefVector<engine::Sprite>& getTubToys() const { return toys.tubToys; }
+  const engine::RefVector<engine::Sprite>& getTrayToys() const { return toys.trayToys; }
+  int getTubToyCount() const { return toys.tubToyCount; }
+  int getPendingUnlockItem() const { return toys.pendingUnlockItem; }
+  engine::Sprite* getDraggedToy() const { return toys.draggedToy; }
 
  private:
+  // The parts reach the kit's figure, bars and window size through the scene.
+  friend class BathWashing;
+  friend class BathTeeth;
+  friend class BathToys;
+
   void buildFigure();
-  void buildShower();
-  void buildSoapAndTowel();
-  void buildWaterDrops();
-  void buildTeethTools();
-  void buildShampoo();
-  void buildToyCorner();
-  void buildToyTray();
   void popIn();
-
-  // The toy tray shuts when a washing tool is taken or OK is pressed, and the next button comes back.
-  void closeToyTray();
-  void openToyTray();
-  bool toyTrayShowing() const;
-  bool toyTrayFullyOpen() const;
-
-  void soapPickUp();
-  void soapMove(engine::Vec2 p);
-  void soapRelease();
-  void showerPickUp();
-  void showerMove(engine::Vec2 p);
-  void showerRelease();
-  void towelPickUp();
-  void towelMove(engine::Vec2 p);
-  void towelRelease();
-  void shampooPickUp();
-  void bottleMove(engine::Vec2 p);
-  void pourShampoo();
-  void bottleRelease();
-  void rubHair(engine::Vec2 p);
-  void rubbingEnded();
-  void brushPickUp();
-  void brushMove(engine::Vec2 p);
-  void brushRelease();
-  void glassPickUp();
-  void glassMove(engine::Vec2 p);
-  void drink();
-  void glassRelease();
-  void popBubbles(engine::Vec2 p);
-  void duckPickUp();
-  void duckRelease();
-  bool touchTrayToy(engine::Vec2 p);
-  void dropToy(engine::Vec2 p);
-  void tapTubToy(engine::Vec2 p);
-  void touchTrayArrows(engine::Vec2 p);
-
-  engine::Sprite* addBubble(engine::Vec2 point);
 
   const BathPatient* look = nullptr;
 
@@ -168,74 +116,7 @@ class BathScene : public kit::StageScene, public ALXAdLoadDelegate {
   engine::Sprite* lipsTeeth = nullptr;
   engine::Sprite* happyFace = nullptr;
 
-  engine::Sprite* showerTool = nullptr;
-  engine::Vec2 showerHome;
-  engine::Node* showerGrip = nullptr;
-  engine::ParticleSystem* waterSpray = nullptr;
-  engine::Node* waterHitArea = nullptr;
-
-  engine::Sprite* soapTool = nullptr;
-  engine::Vec2 soapHome;
-  engine::Sprite* soapTick = nullptr;
-  engine::Sprite* towelTool = nullptr;
-  engine::Vec2 towelHome;
-  engine::Sprite* towelInUse = nullptr;
-  engine::Sprite* towelTick = nullptr;
-  engine::Sprite* table = nullptr;
-  engine::Sprite* soapArea = nullptr;
-  engine::RefVector<engine::Sprite> soapBubbles;
-  int soapBubbleCount = 0;
-  int bubblesMade = 0;  // names the bubbles in the order they were made
-  engine::RenderTexture* bubbleCanvas = nullptr;
-  engine::RefVector<engine::Sprite> waterDrops;
-  int driedDrops = 0;
-  float towelProgress = 0;
-  engine::Sprite* mud = nullptr;
-
-  engine::Sprite* shampooClosed = nullptr;
-  engine::Sprite* shampooOpen = nullptr;
-  engine::Sprite* shampooTick = nullptr;
-  engine::Node* hairArea = nullptr;
-  engine::Sprite* shampooFoam = nullptr;
-  bool bottleAvailable = true;
-  bool rubbing = false;
-  float shampooProgress = 0;
-
-  engine::Sprite* toothbrushTool = nullptr;
-  engine::Sprite* teethTick = nullptr;
-  engine::Sprite* brushInUse = nullptr;
-  engine::Vec2 brushHome;
-  engine::Node* bristleArea = nullptr;
-  engine::Sprite* teethDirt = nullptr;
-  float teethScore = 0;
-  int brushStrokes = 0;
-  bool brushingAllowed = true;
-  engine::Sprite* waterGlass = nullptr;
-  engine::Sprite* glassHand = nullptr;
-  engine::Sprite* tiltedGlass = nullptr;
-  engine::Sprite* waterSplash = nullptr;
-
-  engine::RefVector<engine::Sprite> risingBubbles;
-  int bubblesRisen = 0;  // names the rising bubbles in the order they were made
-  engine::Sprite* toyTray = nullptr;
-  engine::ScrollView* toyList = nullptr;
-  engine::RefVector<engine::Sprite> trayToys;  // toy 6 first, as they lie in the list from the bottom
-  engine::Node* trayHitArea = nullptr;
-  engine::Sprite* trayOkButton = nullptr;
-  engine::Sprite* trayUpArrow = nullptr;
-  engine::Sprite* trayDownArrow = nullptr;
-  engine::Node* tubArea = nullptr;
-  engine::Sprite* duckToy = nullptr;
-  engine::Sprite* tubHand = nullptr;
-  engine::Sprite* duckHint = nullptr;
-  engine::Sprite* draggedToy = nullptr;
-  engine::Sprite* pickedTrayToy = nullptr;
-  // A locked toy under a finger that went down on it: its video is asked for when the finger lifts
-  // without having scrolled the list.
-  engine::Sprite* lockedTrayToy = nullptr;
-  engine::RefVector<engine::Sprite> tubToys;
-  int tubToyCount = 0;
-  int pendingUnlockItem = -1;  // none asked for yet
-  engine::Sprite* pendingUnlockToy = nullptr;
-  engine::ParticleSystem* starBurst = nullptr;
+  BathWashing washing;
+  BathTeeth teeth;
+  BathToys toys;
 };
