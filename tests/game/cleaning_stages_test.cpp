@@ -1,5 +1,6 @@
 // What every cleaning stage does alike, one row per patient: the story hub opens it for its patient,
 // home and more apps, and the pests that go one per tap.
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -208,6 +209,45 @@ TEST_P(ShelfStages, TheLastPestBringsTheTrayAtOnceAndThePanelsOneByOne) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(node(s.panels[i])->getPosition(), s.homes[i]) << s.panels[i];
   EXPECT_TRUE(node("lipsNormal")->isVisible());
 }
+
+// The stages with three spiders hanging on threads from above the top edge.
+struct Hanging {
+  const char* className;
+  int patient;
+  int z;
+};
+const Hanging kHanging[] = {{"TurtleCleaningScene", 5, 2}, {"PandaCleaningScene", 7, 1}};
+
+class HangingStages : public CleaningFixture, public ::testing::WithParamInterface<Hanging> {};
+
+TEST_P(HangingStages, HangingSpidersDropIntoTheUpperMiddleAndClimbBack) {
+  SelectionScene::characterseleted = GetParam().patient;
+  open(GetParam().className);
+  expectHangingSpiders(GetParam().z);
+  // Over 30 s every hanging spider stays on its column, comes no lower than 0.7 W (not 0.7 H) and
+  // goes back above the top edge between drops.
+  float lowest[3] = {2000, 2000, 2000};
+  int outOfSight[3] = {0, 0, 0};
+  for (int f = 0; f < 30 * 60; ++f) {
+    frames(1);
+    for (int i = 0; i < 3; ++i) {
+      const Vec2 p = at("spiders." + std::to_string(i + 1));
+      ASSERT_GE(p.x, 0.175f * 640 - 0.01f);
+      ASSERT_LT(p.x, 0.875f * 640 + 0.01f);
+      ASSERT_LE(p.y, 1060.01f);
+      lowest[i] = std::min(lowest[i], p.y);
+      if (p.y > 1059.9f) ++outOfSight[i];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(lowest[i], 0.7f * 640 - 0.01f);
+    EXPECT_LT(lowest[i], 0.85f * 640);
+    EXPECT_GT(outOfSight[i], 1);  // started again from the top
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHangingSpider, HangingStages, ::testing::ValuesIn(kHanging),
+                         [](const ::testing::TestParamInfo<Hanging>& info) { return std::string(info.param.className); });
 
 INSTANTIATE_TEST_SUITE_P(EveryShelf, ShelfStages, ::testing::ValuesIn(kShelves),
                          [](const ::testing::TestParamInfo<Shelf>& info) { return std::string(info.param.className); });
