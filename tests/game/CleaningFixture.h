@@ -11,6 +11,10 @@
 
 class CleaningFixture : public GameFixture {
  protected:
+  // The gloves' grip (where the held piece sits) and the scissors' blade tip, from the finger.
+  static constexpr engine::Vec2 kGloveGrip{-37.858765f, -2.140778f};
+  static constexpr engine::Vec2 kScissorsTip{-30.078796f, 31.78314f};
+
   // Opens `className` with `patient` chosen and returns its layer.
   template <class Stage>
   Stage* openAs(const std::string& className, int patient) {
@@ -55,6 +59,35 @@ class CleaningFixture : public GameFixture {
     move(p);
     release(p);
     wait(1.05);
+  }
+  // The gloves from their panel onto piece "<pieces>.i", a wait while the plate slides in, then onto
+  // the plate's piece `plateItem`.
+  void carryOntoPlate(const std::string& pieces, int i, const std::string& plateItem) {
+    press(at("glovesPanel"));
+    move(fingerFor(at(pieces + "." + std::to_string(i)), kGloveGrip));
+    wait(0.5);
+    const engine::Vec2 p = fingerFor(at(plateItem), kGloveGrip);
+    move(p);
+    release(p);
+  }
+  // Four pieces and the gloves: one let go in the gloves goes back and counts nothing; no second one
+  // is taken while one is held; the fourth on the plate lands the tick at the release.
+  void expectGlovesCarryFour(const std::string& pieces, const std::string& held, const std::string& plateItem,
+                             const std::string& fourthFile) {
+    const std::string fourth = pieces + ".4";
+    press(at("glovesPanel"));
+    move(fingerFor(at(fourth), kGloveGrip));
+    EXPECT_FALSE(node(fourth)->isVisible());
+    EXPECT_EQ(sprite(held)->getTextureName(), fourthFile);
+    move(fingerFor(at(pieces + ".1"), kGloveGrip));
+    EXPECT_TRUE(node(pieces + ".1")->isVisible());
+    release({400, 400});
+    EXPECT_TRUE(node(fourth)->isVisible());
+    for (int i = 1; i <= 3; ++i) carryOntoPlate(pieces, i, plateItem);
+    EXPECT_EQ(node("glovesTick")->getTag(), 0);
+    carryOntoPlate(pieces, 4, plateItem);
+    EXPECT_EQ(node("glovesTick")->getTag(), 1);
+    EXPECT_EQ(sprite(plateItem)->getTextureName(), fourthFile);
   }
   // The third tick has just come: the next button ignores taps while it fades in, then leads to the
   // patient's bath card through a slide from the right (with or without clearing itself at the tap).

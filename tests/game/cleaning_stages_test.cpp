@@ -1,6 +1,8 @@
 // What every cleaning stage does alike, one row per patient: the story hub opens it for its patient,
 // home and more apps, and the pests that go one per tap.
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/frontend/StoryDialogueScene.h"
@@ -38,6 +40,13 @@ const Stage kStages[] = {
     {"PandaCleaningScene", 7, "Sammy_Cleaning_Sen", "cleaningscene/smalldog/bg.jpg", true, true, true, Pests{"spiders", 5, "squashPuff", true}},
 };
 
+std::vector<Stage> withPests() {
+  std::vector<Stage> rows;
+  for (const Stage& s : kStages)
+    if (s.pests) rows.push_back(s);
+  return rows;
+}
+
 class CleaningStages : public CleaningFixture, public ::testing::WithParamInterface<Stage> {
  protected:
   void openStage() {
@@ -45,6 +54,7 @@ class CleaningStages : public CleaningFixture, public ::testing::WithParamInterf
     open(GetParam().className);
   }
 };
+using PestStages = CleaningStages;
 
 TEST_P(CleaningStages, TheStoryHubOpensItForItsPatientsFirstStage) {
   const Stage& s = GetParam();
@@ -101,9 +111,8 @@ TEST_P(CleaningStages, MoreAppsShowsTheInterstitialAndTheStageStays) {
   EXPECT_EQ(screen(), GetParam().className);
 }
 
-TEST_P(CleaningStages, ATapSquashesAtMostOnePestAndATapBesideThemNothing) {
+TEST_P(PestStages, ATapSquashesAtMostOnePestAndATapBesideThemNothing) {
   const Stage& s = GetParam();
-  if (!s.pests) GTEST_SKIP() << "no pests here";
   const Pests& pests = *s.pests;
   openStage();
   const std::string first = std::string(pests.list) + ".1";
@@ -132,9 +141,8 @@ TEST_P(CleaningStages, ATapSquashesAtMostOnePestAndATapBesideThemNothing) {
   EXPECT_FALSE(played("sounds/tool_comes in-1.mp3"));
 }
 
-TEST_P(CleaningStages, TheLastPestStopsTheBuzzAndMakesThePatientSmile) {
+TEST_P(PestStages, TheLastPestStopsTheBuzzAndMakesThePatientSmile) {
   const Stage& s = GetParam();
-  if (!s.pests) GTEST_SKIP() << "no pests here";
   openStage();
   tapPests(s.pests->list, 1, s.pests->count - 1);
   EXPECT_EQ(audio().loopingEffects(), 1u);
@@ -202,10 +210,50 @@ TEST_P(ShelfStages, TheLastPestBringsTheTrayAtOnceAndThePanelsOneByOne) {
   EXPECT_TRUE(node("lipsNormal")->isVisible());
 }
 
+// The stages with three spiders hanging on threads from above the top edge.
+struct Hanging {
+  const char* className;
+  int patient;
+  int z;
+};
+const Hanging kHanging[] = {{"TurtleCleaningScene", 5, 2}, {"PandaCleaningScene", 7, 1}};
+
+class HangingStages : public CleaningFixture, public ::testing::WithParamInterface<Hanging> {};
+
+TEST_P(HangingStages, HangingSpidersDropIntoTheUpperMiddleAndClimbBack) {
+  SelectionScene::characterseleted = GetParam().patient;
+  open(GetParam().className);
+  expectHangingSpiders(GetParam().z);
+  // Over 30 s every hanging spider stays on its column, comes no lower than 0.7 W (not 0.7 H) and
+  // goes back above the top edge between drops.
+  float lowest[3] = {2000, 2000, 2000};
+  int outOfSight[3] = {0, 0, 0};
+  for (int f = 0; f < 30 * 60; ++f) {
+    frames(1);
+    for (int i = 0; i < 3; ++i) {
+      const Vec2 p = at("spiders." + std::to_string(i + 1));
+      ASSERT_GE(p.x, 0.175f * 640 - 0.01f);
+      ASSERT_LT(p.x, 0.875f * 640 + 0.01f);
+      ASSERT_LE(p.y, 1060.01f);
+      lowest[i] = std::min(lowest[i], p.y);
+      if (p.y > 1059.9f) ++outOfSight[i];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(lowest[i], 0.7f * 640 - 0.01f);
+    EXPECT_LT(lowest[i], 0.85f * 640);
+    EXPECT_GT(outOfSight[i], 1);  // started again from the top
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHangingSpider, HangingStages, ::testing::ValuesIn(kHanging),
+                         [](const ::testing::TestParamInfo<Hanging>& info) { return std::string(info.param.className); });
+
 INSTANTIATE_TEST_SUITE_P(EveryShelf, ShelfStages, ::testing::ValuesIn(kShelves),
                          [](const ::testing::TestParamInfo<Shelf>& info) { return std::string(info.param.className); });
 
-INSTANTIATE_TEST_SUITE_P(EveryPatient, CleaningStages, ::testing::ValuesIn(kStages),
-                         [](const ::testing::TestParamInfo<Stage>& info) { return std::string(info.param.className); });
+std::string stageName(const ::testing::TestParamInfo<Stage>& info) { return info.param.className; }
+INSTANTIATE_TEST_SUITE_P(EveryPatient, CleaningStages, ::testing::ValuesIn(kStages), stageName);
+INSTANTIATE_TEST_SUITE_P(EveryPatientWithPests, PestStages, ::testing::ValuesIn(withPests()), stageName);
 
 }  // namespace

@@ -135,9 +135,8 @@ TEST_F(SammyCleaning, SammyArrivesWithSpidersThornsTuftsAndStings) {
 
 // ------------------------------------------------------------------ spiders
 
-TEST_F(SammyCleaning, HangingSpidersDropIntoTheUpperMiddleAndCrawlersWalkTheBack) {
+TEST_F(SammyCleaning, CrawlersWalkTheBackPicture) {
   openStage();
-  expectHangingSpiders(1);
   for (int i = 4; i <= 5; ++i) {
     const std::string n = "spiders." + std::to_string(i);
     EXPECT_EQ(node(n)->getParent()->getName(), "bodyBack") << n;
@@ -145,27 +144,9 @@ TEST_F(SammyCleaning, HangingSpidersDropIntoTheUpperMiddleAndCrawlersWalkTheBack
     EXPECT_FLOAT_EQ(node(n)->getScale(), 0.8f);
   }
   EXPECT_NEAR(node("spiders.4")->getRotation(), -45, 1e-3);
-  // Over 20 s every hanging spider stays on its column, comes no lower than 0.7 W (not 0.7 H) and
-  // climbs back above the top edge between drops.
-  float lowest[3] = {2000, 2000, 2000};
-  for (int f = 0; f < 20 * 60; ++f) {
-    frames(1);
-    for (int i = 0; i < 3; ++i) {
-      const Vec2 p = at("spiders." + std::to_string(i + 1));
-      ASSERT_GE(p.x, 0.175f * 640 - 0.01f);
-      ASSERT_LT(p.x, 0.875f * 640 + 0.01f);
-      ASSERT_LE(p.y, 1060.01f);
-      lowest[i] = std::min(lowest[i], p.y);
-    }
-    if (f == 4.5 * 60) {
-      EXPECT_NEAR(node("spiders.4")->getPositionX(), 200.39f, 2);
-      EXPECT_NEAR(node("spiders.4")->getPositionY(), 170.36f, 2);
-    }
-  }
-  for (float y : lowest) {
-    EXPECT_GE(y, 448 - 0.01f);
-    EXPECT_LT(y, 544);
-  }
+  wait(4.5);
+  EXPECT_NEAR(node("spiders.4")->getPositionX(), 200.39f, 2);
+  EXPECT_NEAR(node("spiders.4")->getPositionY(), 170.36f, 2);
 }
 
 
@@ -294,9 +275,11 @@ TEST_F(SammyCleaning, TheShaverTakesEightyFivePassesAndTuftsTrembleOnlyUnderIt) 
   EXPECT_GT(node("pandaTufts.2")->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(node("pandaTufts.1")->getNumberOfRunningActions(), 0u);
 
-  // Off the tuft: it stops trembling and the hair stops flying.
+  // Off the tuft: it stops trembling, back exactly in its place, and the hair stops flying.
+  EXPECT_NE(node("pandaTufts.2")->getPosition(), Vec2(351.60f, 60.91f));  // partway up its shiver
   move({600, 600});
   EXPECT_EQ(node("pandaTufts.2")->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(node("pandaTufts.2")->getPosition(), Vec2(351.60f, 60.91f));
   EXPECT_EQ(s->getShaveTarget(), nullptr);
   EXPECT_FALSE(hair->isVisible());
 

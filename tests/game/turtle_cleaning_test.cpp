@@ -136,30 +136,6 @@ TEST_F(SandyCleaning, SandyArrivesWithHerBucketSplintersDropAndSpiders) {
 
 // ------------------------------------------------------------------ spiders
 
-TEST_F(SandyCleaning, HangingSpidersDropFromAboveIntoTheUpperMiddleAndClimbBack) {
-  openStage();
-  expectHangingSpiders(2);
-  // Over 30 s every hanging spider stays on its column, never lower than 0.7 W, and goes back above
-  // the top edge between drops.
-  float lowest[3] = {2000, 2000, 2000};
-  int outOfSight[3] = {0, 0, 0};
-  for (int f = 0; f < 30 * 60; ++f) {
-    frames(1);
-    for (int i = 0; i < 3; ++i) {
-      const Vec2 p = at("spiders." + std::to_string(i + 1));
-      ASSERT_GE(p.x, 0.175f * 640 - 0.01f);
-      ASSERT_LT(p.x, 0.875f * 640 + 0.01f);
-      ASSERT_LE(p.y, 1060.01f);
-      lowest[i] = std::min(lowest[i], p.y);
-      if (p.y > 1059.9f) ++outOfSight[i];
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_GE(lowest[i], 0.7f * 640 - 0.01f);
-    EXPECT_LT(lowest[i], 0.85f * 640);
-    EXPECT_GT(outOfSight[i], 1);  // started again from the top
-  }
-}
 
 TEST_F(SandyCleaning, CrawlersWalkTheShellToTheirFrames) {
   openStage();

@@ -57,13 +57,7 @@ bool LunaCleaningScene::init() {
   shelf.build(this, winSize);
   buildTools();
   buildTargets();
-  cleanBurst = kit::StageParticles::burst(this,
-                                          {.file = "cleaningscene/pugdog/starparticle.plist",
-                                           .startColor = {0.976f, 0.459f, 0.922f, 1},
-                                           .endColor = {1, 0, 0, 1},
-                                           .startSize = 5,
-                                           .endSize = 15},
-                                          {winSize.width / 2, winSize.height / 2}, 3);
+  cleanBurst = kit::StageParticles::starBurst(this, winSize);
   buildBees();
   // The bees buzz until the last one is gone.
   AudioEngine::getInstance().playEffect("sounds/fly_loop.mp3", true);

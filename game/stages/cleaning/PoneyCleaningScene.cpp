@@ -72,23 +72,15 @@ bool PoneyCleaningScene::init() {
 }
 
 void PoneyCleaningScene::buildFigure() {
-  bodyBack = game::addSprite(this, "bodyBack", kit::PatientFigure::fileFor("dressupscene/character/%d/2.png", character), kBodyBackAt, 0);
-  bodyBack->setOpacity(255);
-
   kit::FigureLayout layout;
-  layout.bodyFile = "dressupscene/character/%d/1.png";
   layout.bodyAt = kBodyAt;
-  layout.bodyZ = 1;
-  layout.bodyAnchor = {0.5f, 0};
   layout.eyesAt = kEyesAt;
   layout.eyeWhiteAt = kEyeWhiteAt;
   layout.eyeWhiteFile = "character/eyeballs/pony_eyes white area.png";
   layout.eyeWhiteScale = {1.1f, 1.1f};
   layout.closedEyesAt = kClosedEyesAt;
   layout.lipsNormalAt = layout.lipsHappyAt = kLipsAt;
-  layout.lipsNormalZ = 0;
-  layout.lipsHappyZ = 1;
-  figure.build(bodyBack, layout, character);
+  bodyBack = figure.buildOnBack(this, kBodyBackAt, layout, character);
 }
 
 // ------------------------------------------------------------------ insects and the basket

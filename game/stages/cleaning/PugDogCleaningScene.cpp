@@ -48,13 +48,7 @@ bool PugDogCleaningScene::init() {
   buildGlass();
   buildShaver();
   buildTissue();
-  cleanBurst = kit::StageParticles::burst(this,
-                                          {.file = "cleaningscene/pugdog/starparticle.plist",
-                                           .startColor = {0.976f, 0.459f, 0.922f, 1},
-                                           .endColor = {1, 0, 0, 1},
-                                           .startSize = 5,
-                                           .endSize = 15},
-                                          {winSize.width / 2, winSize.height / 2}, 3);
+  cleanBurst = kit::StageParticles::starBurst(this, winSize);
   sparkle = kit::StageParticles::sparkle(this, {0.545f, 0.271f, 0.075f, 1}, {1, 0.8f, 0.4f, 1});
   topBar.build(this, winSize, {.nextStageTag = 2, .homeSound = kit::TopBarRules::kClick, .homeZ = 1, .nextZ = 1, .moreAppsZ = 0});
   bar.build(this);

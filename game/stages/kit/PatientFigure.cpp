@@ -50,6 +50,18 @@ void PatientFigure::buildFace(Node* holder, const FigureLayout& layout, int char
   lipsHappy->setVisible(false);
 }
 
+Sprite* PatientFigure::buildOnBack(Node* layer, Vec2 backAt, FigureLayout layout, int character) {
+  Sprite* back = game::addSprite(layer, "bodyBack", fileFor("dressupscene/character/%d/2.png", character), backAt, 0);
+  back->setOpacity(255);
+  layout.bodyFile = "dressupscene/character/%d/1.png";
+  layout.bodyZ = 1;
+  layout.bodyAnchor = {0.5f, 0};
+  layout.lipsNormalZ = 0;
+  layout.lipsHappyZ = 1;
+  build(back, layout, character);
+  return back;
+}
+
 void PatientFigure::startBlink(BlinkTiming t) {
   closedEyes->runAction(RepeatForever::create(Sequence::create(
       {DelayTime::create(t.open), FadeIn::create(t.close), DelayTime::create(t.shut), FadeOut::create(t.reopen)})));

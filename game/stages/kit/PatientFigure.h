@@ -57,6 +57,11 @@ class PatientFigure {
   engine::Sprite* buildBody(engine::Node* parent, const FigureLayout& layout, int character);
   void buildFace(engine::Node* holder, const FigureLayout& layout, int character);
 
+  // The two-layer figure of the dress-up pictures: the back picture ("bodyBack", returned) on
+  // `layer` at `backAt`, the front one (`body`, anchored at its bottom centre) on it at
+  // `layout.bodyAt`, the face on the front with the happy mouth above the normal one.
+  engine::Sprite* buildOnBack(engine::Node* layer, engine::Vec2 backAt, FigureLayout layout, int character);
+
   // Eye blink: the closed lids fade in and out for ever.
   void startBlink(BlinkTiming timing = {});
   // Gaze follow: the pupils lean towards the touch, (px / W x fx, py / H x fy) from the eye centre,

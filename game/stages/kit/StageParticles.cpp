@@ -35,6 +35,16 @@ ParticleSystem* StageParticles::burst(Node* layer, const BurstLook& look, Vec2 a
   return p;
 }
 
+ParticleSystem* StageParticles::starBurst(Node* layer, Size win) {
+  return burst(layer,
+               {.file = "cleaningscene/pugdog/starparticle.plist",
+                .startColor = {0.976f, 0.459f, 0.922f, 1},
+                .endColor = {1, 0, 0, 1},
+                .startSize = 5,
+                .endSize = 15},
+               {win.width / 2, win.height / 2}, 3);
+}
+
 ParticleSystem* StageParticles::puff(Node* layer, const std::string& texture, Vec2 at, int z) {
   ParticleSystem* p = ParticleSmoke::create();
   p->setTexture(texture);

@@ -23,6 +23,9 @@ class StageParticles {
                                          engine::Vec2 at = {320, 320}, int z = 4);
   // A clean burst (blend one / one-minus-source-alpha), stopped.
   static engine::ParticleSystem* burst(engine::Node* layer, const BurstLook& look, engine::Vec2 at, int z);
+  // The pink star burst of "cleaningscene/pugdog/starparticle.plist" (sizes 5 to 15), stopped in the
+  // middle of the screen at z 3.
+  static engine::ParticleSystem* starBurst(engine::Node* layer, engine::Size win);
   // The engine's smoke with `texture`, living 0 s (plus the preset's variance), emitting for 0.5 s.
   static engine::ParticleSystem* puff(engine::Node* layer, const std::string& texture, engine::Vec2 at, int z);
   // Moves the effect to a world point and starts it again from the beginning.

@@ -226,8 +226,9 @@ void registerCleaning(Registry& r) {
         p.roundRect(6, 8, 428, 80, 38, pal::coral, 4);
         label(p, "Shake your phone!", 220, 48, 42, 400);
     });
-    // The shaver's blade sits 25 left of and 75 above the finger.
-    r.png("cleaningscene/pugdog/shaver.png", 90, 180, [](Pic& p) { drawTool(p, Tool::Shaver, {45, 84}, 160, 18); });
+    // The shaver's blade shaves 25 left of and 75 above the finger, and runs down to (50, 0), where
+    // its hair flakes come out.
+    r.png("cleaningscene/pugdog/shaver.png", 90, 180, [](Pic& p) { drawTool(p, Tool::Shaver, {45, 90}, 150); });
     r.png("cleaningscene/turtle/hammer.png", 110, 150, [](Pic& p) { drawTool(p, Tool::Hammer, {55, 80}, 140); });
     r.png("cleaningscene/turtle/hand.png", 80, 92, [](Pic& p) { handPointer(p, 0); });
     r.png("cleaningscene/hand_for cream.png", 80, 92, [](Pic& p) { handPointer(p, 10); });

@@ -157,12 +157,24 @@ void hammer(Pic& p, double s) {
     p.gloss(-30 * s, 52 * s, 60 * s, 14 * s, 6 * s, 0.5);
 }
 
+// A trimmer whose toothed blade runs down its whole left side: it shaves with the blade's top end
+// (25 left of and 75 above the middle) and the cut hair falls from the blade's bottom end (5 right of
+// and 88 below the middle), so both happen on the steel.
 void shaver(Pic& p, double s) {
-    p.roundRect(-24 * s, -80 * s, 48 * s, 130 * s, 22 * s, pal::lavender, 4);
-    p.roundRect(-30 * s, 46 * s, 60 * s, 30 * s, 10 * s, kSteel, 4);
-    for (int k = -2; k <= 2; ++k) p.line(k * 10 * s, 50 * s, k * 10 * s, 72 * s, hex("#8a95a3"), 2.5);
-    p.circle(0, -10 * s, 10 * s, pal::mint, 3);
-    p.gloss(-16 * s, -60 * s, 12 * s, 90 * s, 6 * s, 0.4);
+    const Vec top{-25 * s, 78 * s}, bottom{5 * s, -88 * s};
+    const double len = std::hypot(bottom.x - top.x, bottom.y - top.y);
+    const Vec along{(bottom.x - top.x) / len, (bottom.y - top.y) / len};
+    const Vec in{-along.y, along.x};  // from the cutting edge towards the body
+    auto at = [&](double t, double d) { return Vec{top.x + along.x * t + in.x * d, top.y + along.y * t + in.y * d}; };
+    p.roundRect(-8 * s, -84 * s, 48 * s, 160 * s, 20 * s, pal::lavender, 4);
+    p.circle(18 * s, -6 * s, 9 * s, pal::mint, 3);
+    p.gloss(20 * s, -60 * s, 10 * s, 110 * s, 5 * s, 0.4);
+    // the blade, a steel strip with its comb on the outer edge
+    p.polyPath({at(-4, -2), at(len + 4, -2), at(len + 4, 16 * s), at(-4, 16 * s)});
+    p.fillOutlineWith(kSteel, hex("#7d889b"), 3);
+    // fine comb teeth, like a pet clipper's guard
+    for (double t = 4 * s; t < len - 2 * s; t += 6 * s) p.line(at(t, -1).x, at(t, -1).y, at(t, -6 * s).x, at(t, -6 * s).y, hex("#7d889b"), 2.5);
+    p.line(at(0, 8 * s).x, at(0, 8 * s).y, at(len, 8 * s).x, at(len, 8 * s).y, hex("#8a95a3"), 2);
 }
 
 void creamTube(Pic& p, double s, bool open) {
