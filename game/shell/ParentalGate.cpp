@@ -17,7 +17,7 @@ constexpr const char* kName = "parentalGate";
 constexpr const char* kFont = "hammerminigame/scorefont.fnt";
 constexpr const char* kClick = "sounds/birthday_candle pick up.mp3";
 constexpr const char* kComesIn = "sounds/tool_comes in-1.mp3";
-// Places in the dialog picture (520 x 560), drawn around them.
+// Places in the gateDialog picture (520 x 560), drawn around them.
 constexpr Vec2 kQuestionAt{260, 330};
 constexpr float kAnswerY = 160;
 constexpr float kAnswerX[3] = {110, 260, 410};
@@ -55,16 +55,16 @@ bool ParentalGate::init() {
   if (!Layer::init()) return false;
   setName(kName);
   const Size win = Director::getInstance()->getWinSize();
-  backdrop = game::addSprite(this, "backdrop", "selectionscene/characterunlock/black_bg.png", {win.width / 2, win.height / 2}, 0);
-  dialog = game::addSprite(this, "gateDialog", "common/parentalgate/bg.png", {win.width / 2, win.height / 2}, 1);
+  gateBackdrop = game::addSprite(this, "gateBackdrop", "selectionscene/characterunlock/black_bg.png", {win.width / 2, win.height / 2}, 0);
+  gateDialog = game::addSprite(this, "gateDialog", "common/parentalgate/bg.png", {win.width / 2, win.height / 2}, 1);
   question = Label::create("", kFont);
   question->setName("question");
   question->setAnchorPoint({0.5f, 0.5f});
   question->setPosition(kQuestionAt);
   question->setScale(1.3f);
-  dialog->addChild(question, 1);
+  gateDialog->addChild(question, 1);
   for (int i = 0; i < 3; ++i) {
-    Sprite* button = game::addSprite(dialog, "answers." + std::to_string(i + 1), "common/parentalgate/answer_btn.png",
+    Sprite* button = game::addSprite(gateDialog, "answers." + std::to_string(i + 1), "common/parentalgate/answer_btn.png",
                                      {kAnswerX[i], kAnswerY}, 1);
     Label* number = Label::create("", kFont);
     number->setName("answers." + std::to_string(i + 1) + ".number");
@@ -74,12 +74,12 @@ bool ParentalGate::init() {
     button->addChild(number, 1);
     answers.pushBack(button);
   }
-  closeButton = game::addSprite(dialog, "closeButton", "selectionscene/characterunlock/close_btn.png", kCloseAt, 1);
+  gateCloseButton = game::addSprite(gateDialog, "gateCloseButton", "selectionscene/characterunlock/close_btn.png", kCloseAt, 1);
   ask();
 
   // Pops in like the game's other dialogs.
-  dialog->setScale(0);
-  dialog->runAction(Sequence::create({ScaleTo::create(0.2f, 1), ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.2f, 1)}));
+  gateDialog->setScale(0);
+  gateDialog->runAction(Sequence::create({ScaleTo::create(0.2f, 1), ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.2f, 1)}));
   AudioEngine::getInstance().playEffect(kComesIn);
   setModal(true);
   setTouchEnabled(true);
@@ -109,15 +109,15 @@ void ParentalGate::ask() {
 }
 
 void ParentalGate::onTouchesBegan(const TouchSet& touches) {
-  if (touches.empty() || closing || dialog->getScale() <= 0) return;
+  if (touches.empty() || closing || gateDialog->getScale() <= 0) return;
   const Vec2 p = touches.front()->getLocation();
-  if (hitIn(dialog, closeButton, p)) {
+  if (hitIn(gateDialog, gateCloseButton, p)) {
     AudioEngine::getInstance().playEffect(kClick);
     close(declined_);
     return;
   }
   for (Sprite* button : answers) {
-    if (!hitIn(dialog, button, p)) continue;
+    if (!hitIn(gateDialog, button, p)) continue;
     AudioEngine::getInstance().playEffect(kClick);
     close(button->getTag() == answer() ? passed_ : declined_);
     return;
@@ -131,9 +131,9 @@ void ParentalGate::onKeyBackClicked() {
 void ParentalGate::close(const Then& then) {
   closing = true;
   // Still modal while it shrinks: a quick second tap must not reach the screen below.
-  backdrop->setVisible(false);
-  dialog->stopAllActions();
-  dialog->runAction(Sequence::create({ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); })}));
+  gateBackdrop->setVisible(false);
+  gateDialog->stopAllActions();
+  gateDialog->runAction(Sequence::create({ScaleTo::create(0.2f, 0), CallFunc::create([this] { removeFromParent(); })}));
   if (then) {
     const Then run = then;  // the gate may be gone once it has run
     run();

@@ -39,9 +39,9 @@ class ParentalGate : public engine::Layer {
   Then passed_, declined_;
   bool closing = false;
   int first = 0, second = 0;
-  engine::Sprite* backdrop = nullptr;
-  engine::Sprite* dialog = nullptr;
+  engine::Sprite* gateBackdrop = nullptr;
+  engine::Sprite* gateDialog = nullptr;
   engine::Label* question = nullptr;
-  engine::Sprite* closeButton = nullptr;
+  engine::Sprite* gateCloseButton = nullptr;
   engine::RefVector<engine::Sprite> answers;  // three buttons; tag = the number shown
 };

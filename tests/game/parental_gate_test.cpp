@@ -78,7 +78,7 @@ TEST_F(Gate, RightAnswerOpensTheLinkOnceAndADoubleTapOpensOneGate) {
 TEST_F(Gate, WrongAnswerCloseAndBackOpenNothingAndGiveTheScreenBack) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
       {"wrong answer", [this] { tap(answerButton(false)); }},
-      {"close button", [this] { tap("closeButton"); }},
+      {"close button", [this] { tap("gateCloseButton"); }},
       {"back key", [] { Director::getInstance()->handleKeyBack(); }},
   };
   for (const auto& [name, closeIt] : ways) {
@@ -118,7 +118,7 @@ TEST_F(Gate, TheAnswersChangeBetweenOpeningsAndExactlyOneIsRight) {
     EXPECT_EQ(right, 1) << look;
     EXPECT_GE(gate()->answer(), 13) << "a sum a small child cannot do: " << look;
     seen.insert(look);
-    tap("closeButton");
+    tap("gateCloseButton");
     wait(0.3);
     Director::getInstance()->reset();
   }
@@ -210,7 +210,7 @@ TEST_F(Gate, HomeLeadsHomeEitherWayAndPromptsOnlyPastTheGate) {
     tap("homeButton");
     wait(0.7);
     EXPECT_EQ(screen(), "SelectionScene");
-    tap(answered ? answerButton(true) : "closeButton");
+    tap(answered ? answerButton(true) : "gateCloseButton");
     wait(1.2);
     EXPECT_EQ(screen(), "MenuScene");
     EXPECT_EQ(calls("ShowRatingDialogue"), answered ? 1 : 0);
