@@ -14,6 +14,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/settings/Settings.h"
 #include "app/Dump.h"
+#include "app/Monkey.h"
 
 namespace app {
 namespace {
@@ -78,6 +79,11 @@ bool checkShape(const std::vector<std::string>& w, std::string& why) {
   } else if (c == "drag") {
     if (!points(2)) return false;
     if (i + 1 != n || !parseNumber(w[i], d) || d < 0) { why = "usage: drag P1 P2 SECONDS"; return false; }
+  } else if (c == "monkey") {
+    if (n < 2 || n > 3 || !parseInt(w[1], l) || l < 0 || (n == 3 && (!parseInt(w[2], l) || l < 0 || l > 4294967295L))) {
+      why = "usage: monkey EVENTS [SEED]";
+      return false;
+    }
   } else if (c == "back" || c == "background" || c == "foreground" || c == "expect-ended") {
     if (n != 1) { why = "usage: " + c + " takes no arguments"; return false; }
   } else if (c == "accel") {
@@ -248,6 +254,18 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& error) {
       touch(&Director::handleTouchesMove, *from + (*to - *from) * t);
     }
     touch(&Director::handleTouchesEnd, *to);
+  } else if (c == "monkey") {
+    long events = 0, seed = hooks_.seed;
+    parseInt(w[1], events);
+    if (w.size() == 3) parseInt(w[2], seed);
+    Monkey monkey(*this, hooks_, static_cast<uint32_t>(seed));
+    std::fprintf(stderr, "monkey: %ld events with seed %ld\n", events, seed);
+    std::string problem;
+    if (!monkey.run(events, problem)) fail(line.number, "monkey", "a game that keeps taking input", problem);
+    std::fprintf(stderr, "monkey: done, %ld frames, %d restart(s), ending on %s\n", monkey.framesPlayed(),
+                 monkey.restarts(),
+                 engine::sceneClassName(d->getRunningScene()).c_str());
+    pressed_ = false;
   } else if (c == "back") {
     d->handleKeyBack();
   } else if (c == "accel") {

@@ -1,6 +1,7 @@
 #pragma once
 // Plays a plain-text script against the running game, one command per line, at the fixed frame step.
 // Exit status: 0 all good, 1 an expectation failed, 2 the script itself is wrong.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ struct RunnerHooks {
   std::function<std::string()> hostCallsJson;
   std::function<int(const std::string& method, const std::string* arg)> countHostCalls;
   std::function<void(float dt)> everyFrame;  // host-side work that runs with each frame
+  // Opens the game again the way this run started it, after the director was reset (the monkey
+  // does this when a back press ended the game).
+  std::function<void()> restart;
+  std::string startScene;  // the screen the run was opened on (--scene), empty for a launch
+  uint32_t seed = 0;  // the run's seed: the monkey's when its line names none
 };
 
 class ScriptRunner {

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/DamageCheck.h"
 #include "app/DemoScene.h"
 #include "app/Dump.h"
 #include "app/ScriptRunner.h"
@@ -40,12 +42,16 @@ struct Options {
   long frames = -1;
   long patient = 0;  // 0: whatever a fresh start selects
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+  bool checkDamage = false;
+  bool listScenes = false;
 };
 
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: snugglo [--headless] [--script FILE] [--scene CLASS] [--seed N] [--data DIR]\n"
-               "               [--assets DIR] [--out DIR] [--frames N] [--patient N] [--set KEY=VALUE]...\n");
+               "               [--assets DIR] [--out DIR] [--frames N] [--patient N] [--set KEY=VALUE]...\n"
+               "               [--check-damage]\n"
+               "       snugglo --list-scenes   (every screen class --scene takes, one a line)\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -61,6 +67,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
     };
     std::string v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--check-damage") o.checkDamage = true;
+    else if (a == "--list-scenes") o.listScenes = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--data") { if (!value(o.data)) return false; }
@@ -136,6 +144,10 @@ int runHeadless(const Options& o, engine::Application& application) {
   struct Uninstall {
     ~Uninstall() { host::setCurrentHost(nullptr); }
   } uninstall;
+  // However the run ends, the game's objects are freed while the host they may call is still there.
+  struct Purge {
+    ~Purge() { engine::Director::getInstance()->purge(); }
+  } purge;
   host::hostScriptBegin();
 
   app::RunnerHooks hooks;
@@ -145,6 +157,12 @@ int runHeadless(const Options& o, engine::Application& application) {
   hooks.hostCallsJson = host::hostCallsJson;
   hooks.countHostCalls = host::hostCountCalls;
   hooks.everyFrame = [&desktopHost](float dt) { desktopHost.update(dt); };
+  hooks.seed = static_cast<uint32_t>(o.seed);
+  hooks.startScene = o.scene;
+  hooks.restart = [&o, &application] {
+    if (!o.scene.empty()) engine::Director::getInstance()->runWithScene(engine::SceneRegistry::getInstance().create(o.scene));
+    else application.applicationDidFinishLaunching();
+  };
   // Headless runs draw only when a picture is asked for: the frames between need no pixels.
   engine::Compositor compositor(640, 960);
   hooks.screenshot = [&compositor, d](const std::string& path, std::string& error) {
@@ -154,6 +172,32 @@ int runHeadless(const Options& o, engine::Application& application) {
       return false;
     }
     return true;
+  };
+
+  // Every frame drawn with damage and in full, compared (see DamageCheck.h).
+  std::unique_ptr<app::DamageCheck> damageCheck;
+  if (o.checkDamage) {
+    damageCheck = std::make_unique<app::DamageCheck>();
+    d->setRenderer(damageCheck.get());
+  }
+  struct Unset {
+    engine::Director* d;
+    ~Unset() { d->setRenderer(nullptr); }
+  } unset{d};
+  const auto damageStatus = [&damageCheck](int status) {
+    if (!damageCheck) return status;
+    const auto& stats = damageCheck->damageStats();
+    if (damageCheck->framesDiffering() == 0) {
+      std::fprintf(stderr, "damage: %llu frames equal to a full redraw (%llu unchanged, %llu redrawn whole, %.1f%% of the pixels recomposited)\n",
+                   static_cast<unsigned long long>(damageCheck->framesChecked()),
+                   static_cast<unsigned long long>(stats.unchangedFrames), static_cast<unsigned long long>(stats.fullFrames),
+                   stats.frames ? 100.0 * static_cast<double>(stats.damagedPixels) / (static_cast<double>(stats.frames) * 640 * 960) : 0.0);
+      return status;
+    }
+    std::fprintf(stderr, "damage: %llu of %llu frames differ from a full redraw; %s\n",
+                 static_cast<unsigned long long>(damageCheck->framesDiffering()),
+                 static_cast<unsigned long long>(damageCheck->framesChecked()), damageCheck->firstDifference().c_str());
+    return 3;
   };
 
   std::string scriptText;
@@ -189,11 +233,11 @@ int runHeadless(const Options& o, engine::Application& application) {
   runner.frame();
   if (o.script.empty()) {
     runner.frames(o.frames >= 0 ? static_cast<int>(o.frames) : 180);
-    return 0;
+    return damageStatus(0);
   }
   const int status = runner.run();
   if (d->isEnded()) std::fprintf(stderr, "runner: the application has ended\n");
-  return status;
+  return damageStatus(status);
 }
 
 }  // namespace
@@ -219,13 +263,17 @@ int main(int argc, char** argv) {
   if (!o.settings.empty()) writeSettings(o.settings);
   if (!o.assets.empty()) engine::FileUtils::getInstance().addSearchPath(o.assets, true);
   registerScenes();
+  if (o.listScenes) {
+    for (const std::string& name : engine::SceneRegistry::getInstance().names()) std::printf("%s\n", name.c_str());
+    return 0;
+  }
   // Set before the first screen is made, so a stage opened with --scene shows its own patient.
   if (o.patient) SelectionScene::characterseleted = static_cast<int>(o.patient);
 
   AppDelegate application;
   if (o.headless) return runHeadless(o, application);
-  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0) {
-    std::fprintf(stderr, "snugglo: --script, --scene and --frames need --headless\n");
+  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0 || o.checkDamage) {
+    std::fprintf(stderr, "snugglo: --script, --scene, --frames and --check-damage need --headless\n");
     return 2;
   }
   host::DesktopHost desktopHost{host::DesktopHostOptions{}};
@@ -233,6 +281,7 @@ int main(int argc, char** argv) {
   engine::SdlOptions window;
   window.everyFrame = [&desktopHost](float dt) { desktopHost.update(dt); };
   const int status = engine::runWindow(application, window);
+  engine::Director::getInstance()->purge();
   host::setCurrentHost(nullptr);
   return status;
 }

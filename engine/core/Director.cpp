@@ -4,6 +4,8 @@
 
 #include "engine/core/MainQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -41,6 +43,7 @@ void Director::setNextScene() {
   next_ = nullptr;
   if (!incoming) return;
   Scene* outgoing = running_;
+  ++sceneSerial_;
   auto* transition = incoming->isTransition() ? static_cast<TransitionScene*>(incoming) : nullptr;
   const bool fromTransition = outgoing && outgoing->isTransition();
 
@@ -76,7 +79,11 @@ void Director::setNextScene() {
 void Director::tick(float dt) {
   if (ended_) return;
   runMainThreadQueue();
-  if (!animating_) return;
+  if (!animating_) {
+    // In the background only the queue runs, but what its work made must not pile up until return.
+    AutoreleasePool::instance().drain();
+    return;
+  }
   ++frames_;
   time_ += dt;
   actions_.update(dt);
@@ -92,6 +99,7 @@ void Director::drawScene() {
 
 void Director::drawScene(Renderer& renderer) {
   renderer.beginFrame();
+  renderer.showingScene(sceneSerial_, isInTransition());
   if (running_) running_->visit(renderer, Affine::identity());
   renderer.endFrame();
 }
@@ -216,10 +224,12 @@ void Director::reset() {
     running_->cleanup();
     running_->release();
     running_ = nullptr;
+    ++sceneSerial_;
   }
   AutoreleasePool::instance().drain();
   actions_.removeAllActions();
   scheduler_.unscheduleAll();
+  AutoreleasePool::instance().drain();
   designSize_ = {640, 960};
   frameSize_ = {640, 960};
   interval_ = 1.0 / 60.0;
@@ -227,6 +237,16 @@ void Director::reset() {
   ended_ = false;
   frames_ = 0;
   time_ = 0;
+}
+
+void Director::purge() {
+  reset();
+  // Releasing one object may hand others to the pool (a scene's last reference going with an action).
+  for (int round = 0; round < 16 && AutoreleasePool::instance().size() > 0; ++round)
+    AutoreleasePool::instance().drain();
+  SpriteFrameCache::getInstance().removeAll();
+  TextureCache::getInstance().removeAll();
+  AutoreleasePool::instance().drain();
 }
 
 }  // namespace engine

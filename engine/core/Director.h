@@ -76,6 +76,9 @@ class Director {
 
   // Drops every scene, action and schedule and restores the defaults (tests and the runner).
   void reset();
+  // At the process's exit: ends the running scene, drains the autorelease pool until nothing more
+  // comes back to it, and empties the picture caches, so every object the game made is freed.
+  void purge();
 
  private:
   Director() = default;
@@ -91,6 +94,7 @@ class Director {
   double interval_ = 1.0 / 60.0;
   bool displayStats_ = false;
   Scene* running_ = nullptr;  // retained
+  uint64_t sceneSerial_ = 0;  // counts the scenes that became the running one
   Scene* next_ = nullptr;     // retained
   bool animating_ = true;
   bool ended_ = false;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Compositor.h"
@@ -259,6 +261,24 @@ TEST_F(Shell, SceneFlowTable) {
     row.setUp();
     EXPECT_EQ(watchSwitch(row.trigger, row.within), expect);
   }
+}
+
+// Every screen the story hub can open for a (stage, patient) pair is part of the build.
+TEST_F(Shell, EveryStageOfTheStoryTableIsRegistered) {
+  // Cleaning scenes being built on another branch; drop each name here once it is merged.
+  const std::set<std::string> stillBeingBuilt = {"LunaCleaningScene", "PugDogCleaningScene", "PoneyCleaningScene"};
+  for (int stage = 1; stage <= 4; ++stage) {
+    for (int patient = 1; patient <= 7; ++patient) {
+      const std::string name = game::stageSceneClass(stage, patient);
+      SCOPED_TRACE(name);
+      ASSERT_FALSE(name.empty());
+      if (stillBeingBuilt.count(name) && !SceneRegistry::getInstance().has(name)) continue;
+      EXPECT_TRUE(SceneRegistry::getInstance().has(name)) << "stage " << stage << ", patient " << patient;
+    }
+  }
+  EXPECT_TRUE(SceneRegistry::getInstance().has("XraySkeleton"));
+  EXPECT_EQ(game::stageSceneClass(0, 1), "");
+  EXPECT_EQ(game::stageSceneClass(3, 8), "");
 }
 
 }  // namespace

@@ -163,6 +163,28 @@ TEST_F(DirectorTest, StoppedLoopFreezesTimeAndEndStopsEverything) {
   EXPECT_EQ(calls, 4);
 }
 
+// Objects that only the pool holds: made by a host call-back in the background, or a scene switch
+// asked for just before the process ends. Both must be freed, not left for the exit.
+TEST_F(DirectorTest, BackgroundFramesDrainThePoolAndPurgeFreesEverything) {
+  Director* d = Director::getInstance();
+  d->runWithScene(sceneWith(Probe::make("a")));
+  frames(1);
+  d->stopAnimation();
+  postToMainThread([] { Probe::make("made-in-background"); });
+  frames(1);
+  EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.enter", "made-in-background.destroyed"}));
+
+  d->startAnimation();
+  d->replaceScene(sceneWith(Probe::make("b")));  // never shown: the process ends first
+  d->end();
+  g_events.clear();
+  d->purge();
+  EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
+  EXPECT_EQ(d->getRunningScene(), nullptr);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.exit", "a.destroyed", "b.destroyed"}));
+}
+
 TEST_F(DirectorTest, IntervalCallbacksKeepAnExactPeriodAndPauseWithTheNode) {
   Director* d = Director::getInstance();
   Scene* s = Scene::create();
