@@ -121,6 +121,12 @@ std::vector<Layer*> Director::inputLayers() const {
   return out;
 }
 
+Layer* Director::modalLayer(const std::vector<Layer*>& layers) {
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+    if ((*it)->isModal() && (*it)->isTouchEnabled() && (*it)->isRunning()) return *it;
+  return nullptr;
+}
+
 void Director::dispatchTouches(Phase phase, const std::vector<std::pair<int, Vec2>>& points) {
   TouchSet set;
   for (const auto& [id, p] : points) {
@@ -142,23 +148,38 @@ void Director::dispatchTouches(Phase phase, const std::vector<std::pair<int, Vec
 
   std::vector<Layer*> layers = inputLayers();
   for (Layer* l : layers) l->retain();
-  for (Layer* l : layers) {
-    // A handler may switch scenes or disable a layer; later layers of the old scene still get this set,
-    // as they were registered when it arrived, but only while they still take touches.
-    if (!l->isTouchEnabled() || !l->isRunning()) continue;
-    switch (phase) {
-      case Phase::Began: l->onTouchesBegan(set); break;
-      case Phase::Moved: l->onTouchesMoved(set); break;
-      case Phase::Ended: l->onTouchesEnded(set); break;
-      case Phase::Cancelled: l->onTouchesCancelled(set); break;
-    }
+  // Touches that began on a modal layer stay with it (or, once it is gone, with nobody); the others
+  // go to every layer but the modal one, which never saw them begin.
+  Layer* modal = modalLayer(layers);
+  auto onModal = [this](Touch* t) {
+    return std::find(modalTouches_.begin(), modalTouches_.end(), t->getID()) != modalTouches_.end();
+  };
+  TouchSet own, shared;
+  for (Touch* t : set) {
+    if (phase == Phase::Began && modal) modalTouches_.push_back(t->getID());
+    (onModal(t) ? own : shared).push_back(t);
   }
+  auto deliver = [phase](Layer* l, const TouchSet& s) {
+    // A handler may switch scenes or disable a layer; later layers of the old scene still get this
+    // set, as they were registered when it arrived, but only while they still take touches.
+    if (s.empty() || !l->isTouchEnabled() || !l->isRunning()) return;
+    switch (phase) {
+      case Phase::Began: l->onTouchesBegan(s); break;
+      case Phase::Moved: l->onTouchesMoved(s); break;
+      case Phase::Ended: l->onTouchesEnded(s); break;
+      case Phase::Cancelled: l->onTouchesCancelled(s); break;
+    }
+  };
+  if (modal) deliver(modal, own);
+  for (Layer* l : layers)
+    if (l != modal) deliver(l, shared);
   for (Layer* l : layers) l->release();
 
   if (phase == Phase::Ended || phase == Phase::Cancelled) {
     for (Touch* t : set) {
       auto it = std::find_if(touches_.begin(), touches_.end(), [t](const auto& e) { return e.second == t; });
       if (it != touches_.end()) {
+        modalTouches_.erase(std::remove(modalTouches_.begin(), modalTouches_.end(), it->first), modalTouches_.end());
         it->second->release();
         touches_.erase(it);
       }
@@ -174,6 +195,8 @@ void Director::handleTouchesCancel(const std::vector<std::pair<int, Vec2>>& t) {
 
 void Director::handleKeyBack() {
   std::vector<Layer*> layers = inputLayers();
+  // An open modal layer answers the back key alone.
+  if (Layer* modal = modalLayer(layers)) layers = {modal};
   for (Layer* l : layers) l->retain();
   for (Layer* l : layers)
     if (l->isKeypadEnabled() && l->isRunning()) l->onKeyBackClicked();
@@ -191,6 +214,7 @@ void Director::handleAcceleration(const Acceleration& a) {
 void Director::reset() {
   for (auto& [id, t] : touches_) t->release();
   touches_.clear();
+  modalTouches_.clear();
   if (next_) {
     next_->release();
     next_ = nullptr;

@@ -86,6 +86,8 @@ class Director {
   enum class Phase { Began, Moved, Ended, Cancelled };
   void dispatchTouches(Phase phase, const std::vector<std::pair<int, Vec2>>& touches);
   std::vector<Layer*> inputLayers() const;
+  // The last (topmost) running modal layer of `layers` that takes touches, or null.
+  static Layer* modalLayer(const std::vector<Layer*>& layers);
 
   Size designSize_{640, 960};
   Size frameSize_{640, 960};
@@ -102,6 +104,7 @@ class Director {
   Scheduler scheduler_;
   ActionManager actions_;
   std::vector<std::pair<int, Touch*>> touches_;  // retained, by id
+  std::vector<int> modalTouches_;                 // ids of the touches that began on a modal layer
 };
 
 }  // namespace engine

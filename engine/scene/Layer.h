@@ -17,6 +17,11 @@ class Layer : public Node {
   bool isKeypadEnabled() const { return keypadEnabled_; }
   void setAccelerometerEnabled(bool v) { accelerometerEnabled_ = v; }
   bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
+  // A modal layer (a dialog over the screen) holds the input while it runs and takes touches: a
+  // touch that begins then goes to it alone, for all its phases, and so does the back key. Touches
+  // already down when it opened finish where they began.
+  void setModal(bool v) { modal_ = v; }
+  bool isModal() const { return modal_; }
 
   virtual void onTouchesBegan(const TouchSet& /*touches*/) {}
   virtual void onTouchesMoved(const TouchSet& /*touches*/) {}
@@ -29,6 +34,7 @@ class Layer : public Node {
   bool touchEnabled_ = false;
   bool keypadEnabled_ = false;
   bool accelerometerEnabled_ = false;
+  bool modal_ = false;
 };
 
 // A layer filled with one colour (dark backdrops, transitions' colour sheets).

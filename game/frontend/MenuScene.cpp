@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/resources/TextureCache.h"
 #include "game/shell/AdManager.h"
+#include "game/shell/ParentalGate.h"
 #include "game/shell/AnalyticsManager.h"
 #include "game/shell/Links.h"
 #include "game/shell/SceneFlow.h"
@@ -221,7 +222,7 @@ void MenuScene::onTouchesBegan(const TouchSet& touches) {
   if (rateButton->getBoundingBox().containsPoint(p)) {
     audio.playEffect(kClick);
     AnalyticsManager::getinstance()->SendAnalyticsInfo("MM_Rate_Btn");
-    openURLjni(AdManager::getinstance()->storeUrl);
+    ParentalGate::guard(this, [this] { openURLjni(AdManager::getinstance()->storeUrl); });
   }
 
   // A popped bubble shrinks to nothing where it is; it stays on the layer, out of the list, so its
@@ -243,7 +244,9 @@ void MenuScene::onTouchesBegan(const TouchSet& touches) {
     if (!icon->getBoundingBox().containsPoint(inPanel)) continue;
     const int i = icon->getTag() - 1;
     audio.playEffect(kClick);
-    openURLjni(game::crossPromotionUrls[i]);
+    // The store opens only past the grown-ups' gate; the event counts the child's tap either way
+    // (after the link when there is no gate).
+    ParentalGate::guard(this, [this, i] { openURLjni(game::crossPromotionUrls[i]); });
     AnalyticsManager::getinstance()->SendAnalyticsInfo(crossPromEvents[i]);
   }
 

@@ -14,6 +14,7 @@
 #include "game/shell/AdManager.h"
 #include "game/shell/AnalyticsManager.h"
 #include "game/shell/Links.h"
+#include "game/shell/ParentalGate.h"
 #include "game/shell/SceneFlow.h"
 #include "game/shell/Stars.h"
 
@@ -415,14 +416,17 @@ void SelectionScene::onTouchesBegan(const TouchSet& touches) {
   }
 
   if (homeButton->isVisible() && homeButton->getBoundingBox().containsPoint(p)) {
-    AdManager::getinstance()->ShowRatingDialogue();
+    // Home always leads home; the rating prompt on the way only past the grown-ups' gate.
+    cancelPendingStart();
+    auto home = [] { game::switchTo("MenuScene", game::fade(1)); };
+    ParentalGate::guard(this, [home] { AdManager::getinstance()->ShowRatingDialogue(); home(); }, home);
     audio.playEffect(kClick);
-    game::switchTo("MenuScene", game::fade(1));
   }
 
   if (moreAppsButton->isVisible() && moreAppsButton->getBoundingBox().containsPoint(p)) {
     audio.playEffect(kClick);
-    AdManager::getinstance()->openUrl(game::developerPageUrl);
+    cancelPendingStart();
+    ParentalGate::guard(this, [] { AdManager::getinstance()->openUrl(game::developerPageUrl); });
   }
 
   if (hitInDialog(unlockDialog, unlockButton, p)) {
@@ -511,21 +515,26 @@ void SelectionScene::onTouchesBegan(const TouchSet& touches) {
 
   if (hitInDialog(rateDialog, rateNowButton, p)) {
     audio.playEffect(kNavigate);
-    AdManager::getinstance()->openUrl(AdManager::getinstance()->storeUrl);
-    Settings::getInstance().setBoolForKey("rated", true);
-    Settings::getInstance().flush();
-    shutDialog(rateDialog, 0.5f);
-    darkOverlay->setVisible(false);
-    freeGift->setVisible(false);
-    flagnextpatient = true;
-    giftSparkle->setVisible(false);
-    nowSparkle->setVisible(false);
-    characterseleted = kLola;
-    Sprite* lola = patients.at(kLola - 1);
-    lola->getChildByTag(2)->setVisible(true);
-    lola->getChildByTag(1)->setVisible(false);
-    counter->setVisible(true);
+    // Lola is the reward of the store visit: she follows the link, past the grown-ups' gate.
+    ParentalGate::guard(this, [this] { rateNow(); });
   }
+}
+
+void SelectionScene::rateNow() {
+  AdManager::getinstance()->openUrl(AdManager::getinstance()->storeUrl);
+  Settings::getInstance().setBoolForKey("rated", true);
+  Settings::getInstance().flush();
+  shutDialog(rateDialog, 0.5f);
+  darkOverlay->setVisible(false);
+  freeGift->setVisible(false);
+  flagnextpatient = true;
+  giftSparkle->setVisible(false);
+  nowSparkle->setVisible(false);
+  characterseleted = kLola;
+  Sprite* lola = patients.at(kLola - 1);
+  lola->getChildByTag(2)->setVisible(true);
+  lola->getChildByTag(1)->setVisible(false);
+  starCounter.background->setVisible(true);
 }
 
 void SelectionScene::onTouchesEnded(const TouchSet& touches) {

@@ -66,6 +66,8 @@ class SelectionScene : public engine::Layer, public ALXAdLoadDelegate {
   static void shutDialog(engine::Node* dialog, float seconds);
   // Drops the story start a patient tap scheduled, if it has not run yet.
   void cancelPendingStart();
+  // The now button's work once the store link may open: the link, "rated", Lola unlocked.
+  void rateNow();
   // A touch on `button` inside `dialog`; nothing in a dialog shrunk to 0 can be hit.
   static bool hitInDialog(engine::Node* dialog, engine::Node* button, engine::Vec2 p);
   // A patient counts for a tap only while no dialog holds the screen.

@@ -82,6 +82,9 @@ class GameFixture : public ::testing::Test {
     fs::remove_all(dataDir_);
     fs::create_directories(dataDir_);
     engine::Settings::getInstance().setDirectory(dataDir_.string());
+    // The screens' tests check the host calls their buttons make; the grown-ups' gate before those
+    // that leave the game has its own tests, which switch it back on.
+    engine::Settings::getInstance().setBoolForKey("parentalGate", false);
     engine::AudioEngine::setInstance(std::make_unique<engine::RecordingAudioEngine>());
     host::DesktopHostOptions options;
     options.dataDir = dataDir_.string();

@@ -415,7 +415,8 @@ INSTANTIATE_TEST_SUITE_P(Toys3To6, BathToyUnlock,
                                            UnlockCase{5, -150, 13}, UnlockCase{6, 0, 14}),
                          [](const auto& info) { return "Toy" + std::to_string(info.param.toy); });
 
-TEST_F(BathToys, AVideoFinishedAfterLeavingTheBathPaysNothing) {
+// What the child watched for is paid even when the bath is gone by the end of the video.
+TEST_F(BathToys, AVideoFinishedAfterLeavingTheBathStillUnlocksTheToy) {
   openBath();
   openTray();
   desktopHost().setVideoMode(host::DesktopHost::VideoMode::Never);
@@ -426,9 +427,11 @@ TEST_F(BathToys, AVideoFinishedAfterLeavingTheBathPaysNothing) {
   ASSERT_EQ(screen(), "MenuScene");
   EXPECT_EQ(ALX::sharedALX()->getDelegate(), nullptr);
   ASSERT_TRUE(desktopHost().completeVideo());
-  wait(1.5);
-  EXPECT_FALSE(settings().getBoolForKey("unlock_item_11", false));
-  EXPECT_EQ(onDisk("unlock_item_11"), "<absent>");
+  frames(1);
+  EXPECT_EQ(onDisk("unlock_item_11"), "true");
+  Director::getInstance()->replaceScene(BathScene::scene());
+  frames(2);
+  EXPECT_FALSE(videoIcon(3)->isVisible());
 }
 
 TEST_F(BathToys, AVideoNotAskedForHereUnlocksNothing) {

@@ -257,6 +257,7 @@ TEST_F(Shell, SceneFlowTable) {
     if (to != "stays" && !SceneRegistry::getInstance().has(to)) continue;
     Director::getInstance()->reset();
     settings().clear();
+    settings().setBoolForKey("parentalGate", false);  // home goes straight to the menu
     row.setUp();
     EXPECT_EQ(watchSwitch(row.trigger, row.within), expect);
   }

@@ -108,6 +108,35 @@ TEST_F(DirectorTest, TouchesReachOnlyEnabledLayersOfTheRunningScene) {
                                                 "on.ended@120,230"}));
 }
 
+// A modal layer (a dialog over the screen) holds what begins while it is up; a finger already down
+// finishes where it began, and one that began on the dialog is not handed to the screen when the
+// dialog goes.
+TEST_F(DirectorTest, ModalLayerHoldsTheTouchesThatBeginOnItAndTheBackKey) {
+  Director* d = Director::getInstance();
+  Probe* screen = Probe::make("screen");
+  screen->setTouchEnabled(true);
+  screen->setKeypadEnabled(true);
+  d->runWithScene(sceneWith(screen));
+  d->handleTouchesBegin({{1, {10, 10}}});  // down before the dialog opens
+  Probe* dialog = Probe::make("dialog");
+  dialog->setTouchEnabled(true);
+  dialog->setKeypadEnabled(true);
+  dialog->setModal(true);
+  screen->addChild(dialog);
+  d->handleTouchesBegin({{2, {20, 20}}});
+  d->handleKeyBack();
+  d->handleTouchesMove({{1, {11, 11}}});
+  d->handleTouchesEnd({{1, {12, 12}}});
+  dialog->removeFromParent();
+  d->handleTouchesEnd({{2, {21, 21}}});
+  d->handleTouchesBegin({{3, {30, 30}}});
+  d->handleKeyBack();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"screen.enter", "screen.began@10,10", "dialog.enter",
+                                                "dialog.began@20,20", "dialog.back", "screen.moved@11,11",
+                                                "screen.ended@12,12", "dialog.exit",
+                                                "screen.began@30,30", "screen.back"}));
+}
+
 TEST_F(DirectorTest, ViewPixelsMapToDesignPointsWithExactFit) {
   Director* d = Director::getInstance();
   d->setFrameSize(320, 960);  // squeezed window: x stretched by 2, y by 1

@@ -182,6 +182,9 @@ void BathScene::didFailToLoadAdWithError(int code) {
 }
 
 void BathScene::didWatchedFullVideo() {
+  // Only a toy asked for here is shown unlocking; the bridge has saved it already.
+  const int paid = ALX::sharedALX()->paidReward().item;
+  if (paid < 0 || paid != toys.pendingUnlockItem) return;
   runAction(Sequence::create({DelayTime::create(1), CallFunc::create([this] { toys.Unlockitem(); })}));
 }
 

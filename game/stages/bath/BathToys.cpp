@@ -291,8 +291,8 @@ void BathToys::touchTrayArrows(Vec2 p) {
 
 void BathToys::Unlockitem() {
   // A video that was not asked for here (or already paid) unlocks nothing.
+  // The unlock itself was saved by the video bridge the moment the video ended; this only shows it.
   if (!pendingUnlockToy) return;
-  InventoryManager::getInstance()->Unlockitem(static_cast<ITEM>(pendingUnlockItem));
   Sprite* toy = pendingUnlockToy;
   toy->getChildByTag(1)->setVisible(false);
   pendingUnlockToy = nullptr;
@@ -319,7 +319,9 @@ void BathToys::endListTouch(Touch* touch) {
   if (lockedTrayToy && !toyList->isTouchMoved()) {
     pendingUnlockItem = kToyItems[lockedTrayToy->getTag() - 3];
     pendingUnlockToy = lockedTrayToy;
-    ALX::sharedALX()->showRewardedVideo();
+    // The toy's unlock goes with the request. Every touch asks again (no repeat guard): the reward
+    // is the same toy however often it is asked for.
+    ALX::sharedALX()->showRewardedVideo(VideoReward{0, pendingUnlockItem}, nullptr);
   }
   lockedTrayToy = nullptr;
 }

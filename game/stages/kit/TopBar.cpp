@@ -4,6 +4,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/shell/AdManager.h"
+#include "game/shell/ParentalGate.h"
 #include "game/stages/kit/HitTest.h"
 
 namespace kit {
@@ -57,7 +58,9 @@ bool TopBar::touchHome(Vec2 p) {
 bool TopBar::touchMoreApps(Vec2 p) {
   if (!moreAppsButton->isVisible() || !HitTest::touched(moreAppsButton, p)) return false;
   AudioEngine::getInstance().playEffect("sounds/birthday_candle pick up.mp3");
-  AdManager::getinstance()->showchartboostinterstitial("InGameMoreApps");
+  // More apps leads out of the game: only past the grown-ups' gate, which opens over the stage.
+  ParentalGate::guard(moreAppsButton->getParent(),
+                      [] { AdManager::getinstance()->showchartboostinterstitial("InGameMoreApps"); });
   return true;
 }
 

@@ -226,6 +226,16 @@ void registerFrontEnd(Registry& r) {
         p.roundRect(3, 3, 54, 42, 12, pal::coral, 3);
         icon(p, Icon::Video, 30, 24, 36);
     });
+    // The grown-ups' gate before every way out of the game. The sum goes at (260, 330), the three
+    // answer buttons on the line y 160, the close button at the top right (478, 518).
+    r.png("common/parentalgate/bg.png", 520, 560, [](Pic& p) {
+        dialogPanel(p, pal::blue, "", 0);
+        p.roundRect(80, 470, 360, 54, 22, pal::deepSky, 4);
+        label(p, "Ask a grown-up", 260, 497, 34, 340);
+        label(p, "How much is it? Tap the answer.", 260, 420, 24, 440, pal::white, pal::deepSky);
+        p.roundRect(120, 285, 280, 90, 30, pal::cream, 3);
+    });
+    r.png("common/parentalgate/answer_btn.png", 120, 120, [](Pic& p) { roundButton(p, pal::orange, Icon::None); });
     r.png("partical/star.png", 32, 32, [](Pic& p) {
         p.softDot(16, 16, 15, Rgba{1, 1, 0.85, 0.7});
         p.starPath(16, 16, 15, 5, 4, 90);
