@@ -298,6 +298,35 @@ span::Box Compositor::texelsBox(const Texture2D* texture, const Rect& src, const
   return span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(placed.bounds);
 }
 
+Compositor::Route Compositor::routeFor(const PlacedTexture& placed, const Texture2D* texture, Color4B color,
+                                       BlendFunc& blend) const {
+  // An opaque picture at full opacity has alpha 255 everywhere, where these pairs are plain OVER.
+  if (texture->isOpaque() && color.a == 255 && blend.src == kBlendSrcAlpha && blend.dst == kBlendOneMinusSrcAlpha)
+    blend = BlendFunc::normal();
+  Route r;
+  r.toTexel = placed.toDevice.inverse();
+  const Affine& toTexel = r.toTexel;
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255;
+  const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
+  r.centres = unitScale && nearInteger(toTexel.tx, r.rx) && nearInteger(toTexel.ty, r.ry);
+  r.blit = r.centres && toTexel.a > 0 && toTexel.d > 0;
+  pixman_op_t op = PIXMAN_OP_OVER;
+  r.pixman = policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op) &&
+             (r.centres || policy_ == PathPolicy::PreferPixman || !spanBeatsPixmanBilinear(blend));
+  r.op = op;
+  return r;
+}
+
+bool Compositor::leftClipMatters(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
+                                 BlendFunc blend, bool flipX, bool flipY) const {
+  PlacedTexture placed;
+  if (!texture || !placeTexture(texture, src, quadToWorld, flipX, flipY, placed)) return false;  // draws nothing
+  // A blit copies texel to pixel and a clear fills: each pixel on its own. The span path walks each row
+  // from its first pixel inside the clip, and pixman's transformed paths are not relied on.
+  const Route r = routeFor(placed, texture, color, blend);
+  return !(r.pixman && (r.blit || r.op == PIXMAN_OP_CLEAR));
+}
+
 void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
                              BlendFunc blend, bool flipX, bool flipY) {
   PlacedTexture placed;
@@ -307,7 +336,6 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     return;
   }
   const int tw = texture->width(), cx0 = placed.cx0, cy0 = placed.cy0, cw = placed.cw, ch = placed.ch;
-  const Affine& toDevice = placed.toDevice;
   const span::Box& bounds = placed.bounds;
   PixmanTexture& cache = cacheFor(texture);
   if ((color.a == 0 || isTransparent(texture, cache)) && keepsDestinationOnZero(blend)) {
@@ -315,18 +343,10 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     return;
   }
   touched_ = unite(touched_, bounds);
-  // An opaque picture at full opacity has alpha 255 everywhere, where these pairs are plain OVER.
-  if (texture->isOpaque() && color.a == 255 && blend.src == kBlendSrcAlpha && blend.dst == kBlendOneMinusSrcAlpha)
-    blend = BlendFunc::normal();
-
-  const Affine toTexel = toDevice.inverse();
-  const bool white = color.r == 255 && color.g == 255 && color.b == 255;
-  const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
-  double rx = 0, ry = 0;
-  const bool onTexelCentres = unitScale && nearInteger(toTexel.tx, rx) && nearInteger(toTexel.ty, ry);
-  pixman_op_t op;
-  if (policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op) &&
-      (onTexelCentres || policy_ == PathPolicy::PreferPixman || !spanBeatsPixmanBilinear(blend))) {
+  const Route route = routeFor(placed, texture, color, blend);
+  const Affine& toTexel = route.toTexel;
+  pixman_op_t op = static_cast<pixman_op_t>(route.op);
+  if (route.pixman) {
     const span::Box cover = span::axisAlignedCoverage(toTexel, static_cast<float>(cw), static_cast<float>(ch), bounds);
     if (cover.empty()) {
       ++stats_.skippedDraws;
@@ -342,11 +362,11 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     pixman_image_t* img = imageFor(texture, cache, cx0, cy0, cw, ch);
     if (!img) return;
     pixman_image_t* mask = color.a == 255 ? nullptr : opacityMask(color.a);
-    if (onTexelCentres && toTexel.a > 0 && toTexel.d > 0) {
+    if (route.blit) {
       // Texel centres on pixel centres: a plain blit.
       pixman_image_set_transform(img, nullptr);
       pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
-      pixman_image_composite32(op, img, mask, image_, cover.x0 + static_cast<int>(rx), cover.y0 + static_cast<int>(ry),
+      pixman_image_composite32(op, img, mask, image_, cover.x0 + static_cast<int>(route.rx), cover.y0 + static_cast<int>(route.ry),
                                0, 0, cover.x0, cover.y0, w, h);
       return;
     }
@@ -361,7 +381,7 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     t.matrix[2][1] = 0;
     t.matrix[2][2] = pixman_fixed_1;
     pixman_image_set_transform(img, &t);
-    pixman_image_set_filter(img, onTexelCentres ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_filter(img, route.centres ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     // Edge texels repeat outward, as the span path clamps: neighbours in a sprite sheet never bleed in.
     pixman_image_set_repeat(img, PIXMAN_REPEAT_PAD);
     // With the source origin equal to the destination origin pixman samples at the transformed pixel

@@ -76,6 +76,12 @@ class Compositor : public Renderer {
   span::Box texelsBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX, bool flipY,
                       const span::Box& texels) const;
 
+  // Whether a drawTexture with these arguments can give a pixel another value when the clip's left edge
+  // cuts into the draw (the span path starts each row's walk at the first pixel inside the clip). Rows
+  // never matter, nor right edges, nor left edges at or before the draw's box. Fills never depend on it.
+  bool leftClipMatters(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
+                       BlendFunc blend, bool flipX, bool flipY) const;
+
   // A box holding every pixel drawn, filled or cleared since the last call (empty: none), and starts over.
   span::Box takeTouched();
 
@@ -105,6 +111,16 @@ class Compositor : public Renderer {
   bool placeTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX, bool flipY,
                     PlacedTexture& out) const;
   bool placeFill(const Rect& rect, const Affine& toWorld, Affine& toDevice, span::Box& bounds) const;
+  // The path a placed texture draw takes; simplifies `blend` for opaque pictures first.
+  struct Route {
+    bool pixman = false;   // else the span path
+    bool centres = false;  // texel centres fall on pixel centres
+    bool blit = false;     // ... unmirrored: a plain blit
+    int op = 0;            // the pixman operator
+    double rx = 0, ry = 0;
+    Affine toTexel;
+  };
+  Route routeFor(const PlacedTexture& placed, const Texture2D* texture, Color4B color, BlendFunc& blend) const;
   // Pixels touched by the quad [0,w] x [0,h] under `toDevice`, within the clip (conservative).
   span::Box quadBounds(const Affine& toDevice, float w, float h) const;
 

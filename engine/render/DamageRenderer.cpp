@@ -9,7 +9,8 @@
 namespace engine {
 namespace {
 
-// Bands closer than this are composited as one: each band costs every draw crossing it a set-up.
+// Damaged boxes less than this many rows apart are composited as one rectangle: each costs every draw
+// crossing it a set-up.
 constexpr int kMergeGap = 16;
 
 // Float fields compare and hash by their bits: -0 and 0, or two NaNs, count as different draws, which
@@ -46,7 +47,9 @@ bool DamageRenderer::Command::sameDraw(const Command& o) const { return version 
 
 span::Box DamageRenderer::damageBounds() const {
   if (bands_.empty()) return {};
-  return {bands_.front().x0, bands_.front().y0, bands_.back().x1, bands_.back().y1};
+  span::Box u = bands_.front();
+  for (const span::Box& b : bands_) u = {std::min(u.x0, b.x0), u.y0, std::max(u.x1, b.x1), b.y1};
+  return u;
 }
 
 void DamageRenderer::beginFrame() {
@@ -123,14 +126,22 @@ void DamageRenderer::endFrame() {
   ++stats_.frames;
   if (all_) ++stats_.fullFrames;
   if (bands_.empty()) ++stats_.unchangedFrames;
-  for (const span::Box& b : bands_) stats_.damagedPixels += static_cast<uint64_t>(b.y1 - b.y0) * target_.width();
+  for (const span::Box& b : bands_) stats_.damagedPixels += static_cast<uint64_t>(b.y1 - b.y0) * (b.x1 - b.x0);
   all_ = false;
   std::swap(previous_, current_);
 }
 
 void DamageRenderer::addDamage(const span::Box& box) {
-  if (box.empty()) return;
-  bands_.push_back({0, box.y0, target_.width(), box.y1});
+  if (!box.empty()) bands_.push_back(box);
+}
+
+bool DamageRenderer::leftClipMatters(const Command& c) {
+  if (!c.texture) return false;  // fills colour each pixel on its own
+  if (c.leftClip < 0) {
+    target_.setClipBox(c.clip);
+    c.leftClip = target_.leftClipMatters(c.texture, c.rect, c.transform, c.color, c.blend, c.flipX, c.flipY) ? 1 : 0;
+  }
+  return c.leftClip == 1;
 }
 
 // The draws kept are the longest sequence of identical draws that both frames make in the same order
@@ -223,19 +234,31 @@ void DamageRenderer::mergeBands() {
   if (bands_.empty()) return;
   std::sort(bands_.begin(), bands_.end(), [](const span::Box& a, const span::Box& b) { return a.y0 < b.y0; });
   size_t out = 0;
-  int rows = 0;
   for (size_t i = 1; i < bands_.size(); ++i) {
-    if (bands_[i].y0 <= bands_[out].y1 + kMergeGap) {
-      bands_[out].y1 = std::max(bands_[out].y1, bands_[i].y1);
-    } else {
-      rows += bands_[out].y1 - bands_[out].y0;
-      bands_[++out] = bands_[i];
-    }
+    span::Box& b = bands_[out];
+    const span::Box& next = bands_[i];
+    if (next.y0 <= b.y1 + kMergeGap) b = {std::min(b.x0, next.x0), b.y0, std::max(b.x1, next.x1), std::max(b.y1, next.y1)};
+    else bands_[++out] = next;
   }
-  rows += bands_[out].y1 - bands_[out].y0;
   bands_.resize(out + 1);
+  // A draw whose pixels depend on where the clip's left edge cuts it must be replayed whole on the left:
+  // the band reaches back to the draw's own left edge (and may then meet more such draws).
+  int64_t area = 0;
+  for (span::Box& b : bands_) {
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Command& c : current_) {
+        if (c.box.x0 >= b.x0 || c.box.x1 <= b.x0 || c.box.y1 <= b.y0 || c.box.y0 >= b.y1) continue;
+        if (!leftClipMatters(c)) continue;
+        b.x0 = c.box.x0;
+        grew = true;
+      }
+    }
+    area += static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
+  }
+  target_.resetScissor();
   // Mostly damaged: one pass over everything is cheaper than many bands.
-  if (rows * 4 >= target_.height() * 3) all_ = true;
+  if (area * 4 >= static_cast<int64_t>(target_.width()) * target_.height() * 3) all_ = true;
 }
 
 void DamageRenderer::replay() {
@@ -247,6 +270,7 @@ void DamageRenderer::replay() {
     auto b = std::upper_bound(bands_.begin(), bands_.end(), c.box.y0,
                               [](int y, const span::Box& band) { return y < band.y1; });
     for (; b != bands_.end() && b->y0 < c.box.y1; ++b) {
+      if (c.box.x1 <= b->x0 || c.box.x0 >= b->x1) continue;
       target_.setClipBox(c.clip.intersect(*b));
       if (c.texture) target_.drawTexture(c.texture, c.rect, c.transform, c.color, c.blend, c.flipX, c.flipY);
       else target_.fillRect(c.rect, c.transform, c.color, c.blend);

@@ -7,9 +7,10 @@
 // transform, colour, blend, flips, clip) with the pixels it can touch. At the end of the frame the list is
 // matched against the last frame's: the longest run of identical draws in the same order stays, and the
 // pixels of every other draw, old or new, are damaged; a draw whose only change is its texture's version
-// (a render texture drawn into) damages only where the changed texels show. A pixel outside the damage is touched by the same
-// draws in the same order in both frames, so it keeps its value. The damaged rows are then cleared and
-// the frame's draws replayed clipped to them. docs/compositor.md has the rules.
+// (a render texture drawn into) damages only where the changed texels show. A pixel outside the damage
+// is touched by the same draws in the same order in both frames, so it keeps its value. The damaged
+// boxes are then cleared and the frame's draws replayed clipped to them. docs/compositor.md has the
+// rules.
 #include <cstdint>
 #include <vector>
 
@@ -38,11 +39,11 @@ class DamageRenderer : public Renderer {
 
   Compositor& target() { return target_; }
 
-  // The last frame: whether any pixel was recomposited (the frame needs presenting) and which rows, as
-  // full-width bands top to bottom (whole rows: see docs/compositor.md).
+  // The last frame: whether any pixel was recomposited (the frame needs presenting) and where: boxes
+  // top to bottom, no two sharing a row (see docs/compositor.md).
   bool frameChanged() const { return !bands_.empty(); }
-  const std::vector<span::Box>& damagedBands() const { return bands_; }
-  // The bounding box of the bands (empty when nothing changed).
+  const std::vector<span::Box>& damagedBoxes() const { return bands_; }
+  // The bounding box of the boxes (empty when nothing changed).
   span::Box damageBounds() const;
 
   struct Stats {
@@ -65,6 +66,7 @@ class DamageRenderer : public Renderer {
     bool flipX = false, flipY = false;
     span::Box clip;  // the clip it was drawn under
     span::Box box;   // the pixels it can touch, inside the clip
+    mutable int8_t leftClip = -1;  // leftClipMatters, once asked (-1: not yet)
     uint64_t shape = 0;  // hash of all but the version
     uint64_t hash = 0;   // and with it
     bool sameShape(const Command& o) const;  // all but the version equal
@@ -73,6 +75,7 @@ class DamageRenderer : public Renderer {
   void record(Command c);
   void findDamage();
   void addDamage(const span::Box& box);
+  bool leftClipMatters(const Command& c);
   void mergeBands();
   void replay();
 

@@ -1,5 +1,5 @@
-// Redrawing only what changed: the compositor's draws give the same pixels when clipped to rows (what
-// the damage renderer relies on), and a scene drawn through the damage renderer after each kind of
+// Redrawing only what changed: the compositor's draws give the same pixels when clipped to rows, and to
+// columns where it says so (what the damage renderer relies on), and a scene drawn through the damage renderer after each kind of
 // change equals a full redraw bit for bit, recomposites only around the change and reports a still
 // frame as unchanged.
 #include <gtest/gtest.h>
@@ -133,6 +133,52 @@ TEST_F(DamageTest, DrawsClippedToRowsGiveTheRowsTheirUnclippedPixels) {
     }
 }
 
+// Damaged boxes are narrower than the screen too: a draw then gives the same pixels under any clip
+// unless leftClipMatters says so, and even then under a clip whose left edge is at or before its box.
+TEST_F(DamageTest, ClipsThatKeepADrawsLeftEdgeGiveItsUnclippedPixels) {
+  const RefPtr<Texture2D> bg = opaque(200, 160);
+  const RefPtr<Texture2D> tex = pattern(37, 29, 8);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::uniform_int_distribution<int> pixel(0, 199);
+  int leftMatters = 0, anyLeft = 0;
+  for (span::Kernel k : kernels()) {
+    span::setKernel(k);
+    for (int i = 0; i < 80; ++i) {
+      // Every third one a blit on whole pixels, the rest turned, scaled, faded or tinted.
+      const bool blit = i % 3 == 0;
+      const Affine quad = blit ? Affine::translation(static_cast<float>(pixel(rng) - 20), static_cast<float>(pixel(rng) % 160 - 10))
+                               : Affine::translation(unit(rng) * 200, unit(rng) * 160) *
+                                     Affine::rotation(degToRad(i % 2 ? unit(rng) * 360 : 0)) *
+                                     Affine::scaling(0.5f + unit(rng) * 2, 0.5f + unit(rng) * 2) * Affine::translation(-18, -14);
+      const Color4B color{255, static_cast<uint8_t>(i % 4 == 1 ? 120 : 255), 255, static_cast<uint8_t>(i % 5 == 2 ? 140 : 255)};
+      const BlendFunc blend = i % 7 == 4 ? BlendFunc::additive() : BlendFunc::normal();
+      const Rect src(0, 0, 37, 29);
+      Compositor whole(200, 160), clipped(200, 160);
+      for (Compositor* c : {&whole, &clipped}) {
+        c->beginFrame();
+        c->drawTexture(bg.get(), Rect(0, 0, 200, 160), Affine::identity(), {255, 255, 255, 255}, BlendFunc::normal(), false, false);
+      }
+      whole.drawTexture(tex.get(), src, quad, color, blend, false, false);
+      const span::Box box = whole.textureBox(tex.get(), src, quad, false, false);
+      if (box.empty()) continue;
+      const bool matters = whole.leftClipMatters(tex.get(), src, quad, color, blend, false, false);
+      (matters ? leftMatters : anyLeft)++;
+      const int x0 = matters ? box.x0 - pixel(rng) % 4 : pixel(rng) % 100 + box.x0 / 2;
+      const span::Box clip{x0, pixel(rng) % 80, x0 + 5 + pixel(rng), 80 + pixel(rng) % 80};
+      clipped.setClipBox(clip);
+      clipped.drawTexture(tex.get(), src, quad, color, blend, false, false);
+      const span::Box in = clip.intersect({0, 0, 200, 160});
+      for (int y = in.y0; y < in.y1; ++y)
+        for (int x = in.x0; x < in.x1; ++x)
+          ASSERT_EQ(whole.pixels()[y * 200 + x], clipped.pixels()[y * 200 + x])
+              << "draw " << i << " at (" << x << ", " << y << "), kernel " << static_cast<int>(k);
+    }
+  }
+  EXPECT_GT(leftMatters, 0);
+  EXPECT_GT(anyLeft, 0);
+}
+
 // A scene with a background, sprites of both paths, a colour layer and a clipped group.
 struct Stage {
   Scene* scene = nullptr;
@@ -232,6 +278,7 @@ TEST_F(DamageTest, EveryKindOfChangeMatchesAFullRedrawAndDamagesOnlyItsRows) {
     const span::Box box = damage.damageBounds();
     if (!change.wholeScreen) {
       EXPECT_LT(box.y1 - box.y0, 200) << "rows " << box.y0 << " to " << box.y1;
+      EXPECT_LT((box.x1 - box.x0) * (box.y1 - box.y0), 320 * 240 / 2) << "columns " << box.x0 << " to " << box.x1;
     }
     // And back to still.
     d->drawScene(damage);

@@ -235,10 +235,10 @@ void Window::present() {
     stepped_ = false;
     // Catch-up steps only advance time; the frame is drawn once, for what is shown.
     director_->drawScene(damage_);
-    // Only the rows recomposited go to the window's texture, which keeps the rest.
-    for (const span::Box& band : damage_.damagedBands()) {
-      const SDL_Rect rows{0, band.y0, compositor_.width(), band.y1 - band.y0};
-      SDL_UpdateTexture(texture_, &rows, compositor_.pixels() + static_cast<ptrdiff_t>(band.y0) * compositor_.stride(),
+    // Only the pixels recomposited go to the window's texture, which keeps the rest.
+    for (const span::Box& b : damage_.damagedBoxes()) {
+      const SDL_Rect rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+      SDL_UpdateTexture(texture_, &rect, compositor_.pixels() + static_cast<ptrdiff_t>(b.y0) * compositor_.stride() + b.x0,
                         compositor_.stride() * 4);
     }
     if (damage_.frameChanged()) dirty_ = true;
