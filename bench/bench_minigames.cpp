@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "bench/GameWorld.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
@@ -27,53 +28,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // A headless game with the desktop host answering from the seeded engine source.
-class PopWorld {
+class PopWorld : public bench::GameWorld {
  public:
-  explicit PopWorld(uint32_t seed) {
-    namespace fs = std::filesystem;
-    Director::getInstance()->reset();
-    Director::getInstance()->setRenderer(nullptr);
-    seedRandom(seed);
-    dir_ = fs::temp_directory_path() / ("snugglo-bench-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    Settings::getInstance().setDirectory(dir_.string());
-    AudioEngine::setInstance(std::make_unique<RecordingAudioEngine>());
-    host::DesktopHostOptions options;
-    options.dataDir = dir_.string();
-    options.picturesDir = (dir_ / "pictures").string();
-    options.launchLink = nullptr;
-    host_ = std::make_unique<host::DesktopHost>(std::move(options));
-    host::setCurrentHost(host_.get());
-    game::registerGameScenes();
-    Director::getInstance()->runWithScene(SceneRegistry::getInstance().create("PopBaloonMiniGame"));
-    frames(1);
-  }
-  ~PopWorld() {
-    Director::getInstance()->reset();
-    host::setCurrentHost(nullptr);
-    std::filesystem::remove_all(dir_);
-  }
-  PopWorld(const PopWorld&) = delete;
-  PopWorld& operator=(const PopWorld&) = delete;
+  explicit PopWorld(uint32_t seed) : GameWorld("PopBaloonMiniGame", seed) {}
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      host_->update(kFrame);
-      Director::getInstance()->mainLoop();
-      // The recording sound engine keeps every call; a long game would otherwise grow it for nothing.
-      static_cast<RecordingAudioEngine&>(AudioEngine::getInstance()).clearCalls();
-      host_->clearCalls();
-    }
-  }
-  void tap(Vec2 p) {
-    Director::getInstance()->handleTouchesBegin({{0, p}});
-    frames(1);
-    Director::getInstance()->handleTouchesEnd({{0, p}});
-  }
   // Balloons at full size that a finger can reach (middle on the screen, below the bar), newest first.
   std::vector<Vec2> balloonsInView() const {
     std::vector<Vec2> out;
@@ -136,9 +95,6 @@ class PopWorld {
       if (n->getName().rfind("bubbles.", 0) == 0) out.push_back(n);
     return out;
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<host::DesktopHost> host_;
 };
 
 // Drawing the busiest frame; the scene stands still between draws.

@@ -174,7 +174,8 @@ void BathWashing::removesoapbuble(Vec2 /*point*/) {
   for (size_t i = soapBubbles.size(); i-- > 0;) {
     Sprite* bubble = soapBubbles[i];
     if (!bubble->getBoundingBox().intersectsRect(water)) continue;
-    bubble->runAction(ScaleTo::create(0.5f, 0));
+    // Washed off: it shrinks away and leaves the scene.
+    bubble->runAction(Sequence::create({ScaleTo::create(0.5f, 0), RemoveSelf::create()}));
     soapBubbles.eraseAt(i);
   }
 }
