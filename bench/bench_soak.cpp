@@ -109,6 +109,13 @@ auto popping() {
 
 void idle(bench::GameWorld&, Finger&, int) {}
 
+// Fruits keep falling past a basket held off to the side: nothing is caught, so the game never ends.
+void missingFruits(bench::GameWorld& w, Finger&, int t) {
+  if (t > 0) return;
+  w.press({320, 300});
+  w.move({-1000, 300});
+}
+
 // Brushes the teeth without a pause: the brush held, the bristles circling on the dirt.
 void brushing(bench::GameWorld& w, Finger&, int t) {
   Node* brush = find("brushInUse");
@@ -139,7 +146,7 @@ const std::vector<Activity>& activities() {
       {"bath_free_play", "BathScene", 5, tapping("risingBubbles.", 15)},
       {"pop_balloons", "PopBaloonMiniGame", 1, popping()},
       {"pop_balloons_idle", "PopBaloonMiniGame", 1, idle},
-      {"catch_fruits", "FruitsMiniGame", 1, idle},
+      {"catch_fruits", "FruitsMiniGame", 1, missingFruits},
       {"whack_pets", "HammerMiniGame", 1, idle},
       {"car_racing", "CarRacingMiniGame", 1, idle},
       {"main_menu", "MenuScene", 1, idle},

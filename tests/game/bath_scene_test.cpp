@@ -247,6 +247,11 @@ TEST_F(Bath, SoapMakesBubblesOnlyOnTheSoapArea) {
   BathScene* s = openBath();
   ASSERT_TRUE(s->isSpriteTransparentInPoint(sprite("soapArea"), kOffSoapArea));
   ASSERT_FALSE(s->isSpriteTransparentInPoint(sprite("soapArea"), kOnSoapArea));
+  // Each test starts from an empty canvas: what an earlier test drew there does not count.
+  engine::Sprite* probe = engine::Sprite::create("BathScene/tray.png");
+  probe->setPosition(kOffSoapArea);
+  ASSERT_FALSE(s->isSpriteTransparentInPoint(probe, kOffSoapArea));
+  EXPECT_TRUE(s->isSpriteTransparentInPoint(sprite("soapArea"), kOffSoapArea));
   soapStrokes(1, kOffSoapArea);
   EXPECT_TRUE(node("barFrame")->isVisible());
   EXPECT_FALSE(node("moreAppsButton")->isVisible());

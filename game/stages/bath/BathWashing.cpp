@@ -104,7 +104,8 @@ void BathWashing::PlayShampooDropSound() { AudioEngine::getInstance().playEffect
 bool BathWashing::isSpriteTransparentInPoint(Sprite* sprite, Vec2 point) {
   Node* parent = sprite->getParent();
   if (parent) sprite->setPosition(parent->convertToWorldSpace(sprite->getPosition()));
-  bubbleCanvas->begin();
+  // Cleared each time: drawn over again and again, soft edges would turn solid and the area would grow.
+  bubbleCanvas->beginWithClear(0, 0, 0, 0);
   bubbleCanvas->visitNode(sprite);
   const auto pixel = bubbleCanvas->readPixel(point);
   bubbleCanvas->end();
