@@ -151,7 +151,12 @@ const std::vector<Activity>& activities() {
       {"car_racing", "CarRacingMiniGame", 1, idle},
       {"main_menu", "MenuScene", 1, idle},
       {"selection", "SelectionScene", 1, idle},
+      {"story_card", "StoryDialogueScene", 4, idle},
       {"trixie_cleaning", "CleaningScene", 1, idle},
+      {"buddy_cleaning", "SmallDogCleaningScene", 3, idle},
+      {"sandy_cleaning", "TurtleCleaningScene", 5, idle},
+      {"sammy_cleaning", "PandaCleaningScene", 7, idle},
+      {"trixie_care", "CareScene", 1, idle},
       {"buddy_care", "SmallDogCareScene", 3, idle},
       {"dressup", "DressupScene", 2, idle},
   };
