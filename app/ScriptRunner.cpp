@@ -117,6 +117,8 @@ bool checkShape(const std::vector<std::string>& w, std::string& why) {
     if (n < 2) { why = "usage: host COMMAND ..."; return false; }
   } else if (c == "expect-host-call") {
     if (n < 2) { why = "usage: expect-host-call METHOD [ARG]"; return false; }
+  } else if (c == "expect-host-calls") {
+    if (n < 3 || !parseInt(w[1], l) || l < 0) { why = "usage: expect-host-calls N METHOD [ARG]"; return false; }
   } else {
     why = "unknown command '" + c + "'";
     return false;
@@ -345,6 +347,17 @@ bool ScriptRunner::execute(const ScriptLine& line, std::string& error) {
     std::string found;
     if (!hooks_.expectHostCall(w[1], w.size() > 2 ? &arg : nullptr, found))
       fail(line.number, "expect-host-call " + w[1], w.size() > 2 ? "first argument \"" + arg + "\"" : "a call", found);
+  } else if (c == "expect-host-calls") {
+    if (!hooks_.countHostCalls) {
+      error = "no host bridge in this build";
+      return false;
+    }
+    const std::string arg = rest(w, 3);
+    const int found = hooks_.countHostCalls(w[2], w.size() > 3 ? &arg : nullptr);
+    const int want = std::stoi(w[1]);
+    if (found != want)
+      fail(line.number, "expect-host-calls " + w[2] + (w.size() > 3 ? " \"" + arg + "\"" : ""),
+           std::to_string(want) + " call(s)", std::to_string(found));
   } else if (c == "expect-ended") {
     if (!d->isEnded()) fail(line.number, "expect-ended", "the application to have ended", "it still runs");
   }

@@ -28,6 +28,7 @@ struct RunnerHooks {
   std::function<bool(const std::vector<std::string>& args, std::string& error)> host;
   std::function<bool(const std::string& method, const std::string* arg, std::string& found)> expectHostCall;
   std::function<std::string()> hostCallsJson;
+  std::function<int(const std::string& method, const std::string* arg)> countHostCalls;
   std::function<void(float dt)> everyFrame;  // host-side work that runs with each frame
   // Opens the game again the way this run started it, after the director was reset (the monkey
   // does this when a back press ended the game).

@@ -1,12 +1,18 @@
 // The game binary: a desktop window, or --headless at a fixed 1/60 s step, optionally playing a script.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/DamageCheck.h"
 #include "app/DemoScene.h"
 #include "app/Dump.h"
 #include "app/ScriptRunner.h"
@@ -35,13 +41,16 @@ struct Options {
   bool seedGiven = false;
   long frames = -1;
   long patient = 0;  // 0: whatever a fresh start selects
+  std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
+  bool checkDamage = false;
   bool listScenes = false;
 };
 
 void usage(FILE* to) {
   std::fprintf(to,
                "usage: snugglo [--headless] [--script FILE] [--scene CLASS] [--seed N] [--data DIR]\n"
-               "               [--assets DIR] [--out DIR] [--frames N] [--patient N]\n"
+               "               [--assets DIR] [--out DIR] [--frames N] [--patient N] [--set KEY=VALUE]...\n"
+               "               [--check-damage]\n"
                "       snugglo --list-scenes   (every screen class --scene takes, one a line)\n");
 }
 
@@ -58,6 +67,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
     };
     std::string v;
     if (a == "--headless") o.headless = true;
+    else if (a == "--check-damage") o.checkDamage = true;
     else if (a == "--list-scenes") o.listScenes = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
@@ -73,6 +83,14 @@ bool parseArgs(int argc, char** argv, Options& o) {
         return false;
       }
       o.patient = n;
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::fprintf(stderr, "snugglo: --set takes KEY=VALUE, not '%s'\n", v.c_str());
+        return false;
+      }
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--seed" || a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -91,6 +109,21 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
   }
   return true;
+}
+
+// --set: true/false are saved as a bool, a whole number as an int, anything else as text.
+void writeSettings(const std::vector<std::pair<std::string, std::string>>& settings) {
+  engine::Settings& store = engine::Settings::getInstance();
+  for (const auto& [key, value] : settings) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value == "true" || value == "false") store.setBoolForKey(key, value == "true");
+    else if (!value.empty() && *end == '\0' && errno == 0 && n >= INT_MIN && n <= INT_MAX)
+      store.setIntegerForKey(key, static_cast<int>(n));
+    else store.setStringForKey(key, value);
+  }
+  store.flush();
 }
 
 void registerScenes() {
@@ -122,6 +155,7 @@ int runHeadless(const Options& o, engine::Application& application) {
   hooks.host = host::hostScriptCommand;
   hooks.expectHostCall = host::hostExpectCall;
   hooks.hostCallsJson = host::hostCallsJson;
+  hooks.countHostCalls = host::hostCountCalls;
   hooks.everyFrame = [&desktopHost](float dt) { desktopHost.update(dt); };
   hooks.seed = static_cast<uint32_t>(o.seed);
   hooks.startScene = o.scene;
@@ -138,6 +172,32 @@ int runHeadless(const Options& o, engine::Application& application) {
       return false;
     }
     return true;
+  };
+
+  // Every frame drawn with damage and in full, compared (see DamageCheck.h).
+  std::unique_ptr<app::DamageCheck> damageCheck;
+  if (o.checkDamage) {
+    damageCheck = std::make_unique<app::DamageCheck>();
+    d->setRenderer(damageCheck.get());
+  }
+  struct Unset {
+    engine::Director* d;
+    ~Unset() { d->setRenderer(nullptr); }
+  } unset{d};
+  const auto damageStatus = [&damageCheck](int status) {
+    if (!damageCheck) return status;
+    const auto& stats = damageCheck->damageStats();
+    if (damageCheck->framesDiffering() == 0) {
+      std::fprintf(stderr, "damage: %llu frames equal to a full redraw (%llu unchanged, %llu redrawn whole, %.1f%% of the pixels recomposited)\n",
+                   static_cast<unsigned long long>(damageCheck->framesChecked()),
+                   static_cast<unsigned long long>(stats.unchangedFrames), static_cast<unsigned long long>(stats.fullFrames),
+                   stats.frames ? 100.0 * static_cast<double>(stats.damagedPixels) / (static_cast<double>(stats.frames) * 640 * 960) : 0.0);
+      return status;
+    }
+    std::fprintf(stderr, "damage: %llu of %llu frames differ from a full redraw; %s\n",
+                 static_cast<unsigned long long>(damageCheck->framesDiffering()),
+                 static_cast<unsigned long long>(damageCheck->framesChecked()), damageCheck->firstDifference().c_str());
+    return 3;
   };
 
   std::string scriptText;
@@ -173,11 +233,11 @@ int runHeadless(const Options& o, engine::Application& application) {
   runner.frame();
   if (o.script.empty()) {
     runner.frames(o.frames >= 0 ? static_cast<int>(o.frames) : 180);
-    return 0;
+    return damageStatus(0);
   }
   const int status = runner.run();
   if (d->isEnded()) std::fprintf(stderr, "runner: the application has ended\n");
-  return status;
+  return damageStatus(status);
 }
 
 }  // namespace
@@ -200,6 +260,7 @@ int main(int argc, char** argv) {
   // Headless runs are always seeded (0 unless given, the generator's own start), so they repeat exactly.
   if (o.seedGiven || o.headless) engine::seedRandom(static_cast<uint32_t>(o.seed));
   if (!o.data.empty()) engine::Settings::getInstance().setDirectory(o.data);
+  if (!o.settings.empty()) writeSettings(o.settings);
   if (!o.assets.empty()) engine::FileUtils::getInstance().addSearchPath(o.assets, true);
   registerScenes();
   if (o.listScenes) {
@@ -211,8 +272,8 @@ int main(int argc, char** argv) {
 
   AppDelegate application;
   if (o.headless) return runHeadless(o, application);
-  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0) {
-    std::fprintf(stderr, "snugglo: --script, --scene and --frames need --headless\n");
+  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0 || o.checkDamage) {
+    std::fprintf(stderr, "snugglo: --script, --scene, --frames and --check-damage need --headless\n");
     return 2;
   }
   host::DesktopHost desktopHost{host::DesktopHostOptions{}};

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchGame.h"
 #include "engine/audio/AudioEngine.h"
-#include "bench/GameWorld.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
@@ -28,11 +28,16 @@ using namespace engine;
 
 namespace {
 
-// A headless game with the desktop host answering from the seeded engine source.
-class PopWorld : public bench::GameWorld {
+// Pop balloons in a headless game.
+class PopWorld : public bench::BenchGame {
  public:
-  explicit PopWorld(uint32_t seed) : GameWorld("PopBaloonMiniGame", seed) {}
+  explicit PopWorld(uint32_t seed) : BenchGame("PopBaloonMiniGame", seed) { frames(1); }
 
+  void tap(Vec2 p) {
+    Director::getInstance()->handleTouchesBegin({{0, p}});
+    frames(1);
+    Director::getInstance()->handleTouchesEnd({{0, p}});
+  }
   // Balloons at full size that a finger can reach (middle on the screen, below the bar), newest first.
   std::vector<Vec2> balloonsInView() const {
     std::vector<Vec2> out;

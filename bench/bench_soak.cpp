@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/GameWorld.h"
+#include "bench/BenchGame.h"
 #include "engine/render/Compositor.h"
 #include "engine/scene/Node.h"
+#include "game/frontend/SelectionScene.h"
 
 using namespace engine;
 
@@ -21,6 +22,29 @@ namespace {
 
 constexpr int kMinutes = 10;
 constexpr int kSoakFrames = kMinutes * 60 * 60;
+
+// A headless game with a finger.
+class Game : public bench::BenchGame {
+ public:
+  Game(const std::string& screen, uint32_t seed, int patient) : BenchGame(withPatient(screen, patient), seed) {
+    frames(1);
+  }
+  void press(Vec2 p) { Director::getInstance()->handleTouchesBegin({{0, p}}); }
+  void move(Vec2 p) { Director::getInstance()->handleTouchesMove({{0, p}}); }
+  void release(Vec2 p) { Director::getInstance()->handleTouchesEnd({{0, p}}); }
+  void tap(Vec2 p) {
+    press(p);
+    frames(1);
+    release(p);
+  }
+
+ private:
+  // The patient is chosen before the screen is made, as the story hub does.
+  static const std::string& withPatient(const std::string& screen, int patient) {
+    SelectionScene::characterseleted = patient;
+    return screen;
+  }
+};
 
 Node* find(const std::string& name) { return Director::getInstance()->getRunningScene()->findByName(name, false); }
 
@@ -60,13 +84,13 @@ struct Activity {
   const char* name;
   const char* screen;
   int patient;
-  std::function<void(bench::GameWorld&, Finger&, int t)> step;
+  std::function<void(Game&, Finger&, int t)> step;
 };
 
 // Every `every` frames, taps the centre of one of the visible nodes whose names start with `prefix`
 // (the game's own targets, so that the finger never leaves the screen through a button).
 auto tapping(const char* prefix, int every) {
-  return [prefix, every](bench::GameWorld& w, Finger& f, int t) {
+  return [prefix, every](Game& w, Finger& f, int t) {
     if (t % every != 0) return;
     std::vector<Vec2> targets;
     std::vector<const Node*> stack{Director::getInstance()->getRunningScene()};
@@ -87,7 +111,7 @@ auto tapping(const char* prefix, int every) {
 // Pops balloons one after another without ever filling the bar (a win would end the game): a good
 // one while the pops so far stay below 30, every bomb in view. Every kind of show gets played.
 auto popping() {
-  return [credit = 0](bench::GameWorld& w, Finger& f, int t) mutable {
+  return [credit = 0](Game& w, Finger& f, int t) mutable {
     if (t % 20 != 0) return;
     constexpr int kBomb = 4;
     Node* layer = Director::getInstance()->getRunningScene()->getChildren().front();
@@ -107,17 +131,17 @@ auto popping() {
   };
 }
 
-void idle(bench::GameWorld&, Finger&, int) {}
+void idle(Game&, Finger&, int) {}
 
 // Fruits keep falling past a basket held off to the side: nothing is caught, so the game never ends.
-void missingFruits(bench::GameWorld& w, Finger&, int t) {
+void missingFruits(Game& w, Finger&, int t) {
   if (t > 0) return;
   w.press({320, 300});
   w.move({-1000, 300});
 }
 
 // Brushes the teeth without a pause: the brush held, the bristles circling on the dirt.
-void brushing(bench::GameWorld& w, Finger&, int t) {
+void brushing(Game& w, Finger&, int t) {
   Node* brush = find("brushInUse");
   const Vec2 offset = brush->getPosition() - worldOf(find("bristleArea"));
   const Vec2 dirt = worldOf(find("teethDirt"));
@@ -128,7 +152,7 @@ void brushing(bench::GameWorld& w, Finger&, int t) {
 }
 
 // Soap on, shower off, every six seconds.
-void soapCycles(bench::GameWorld& w, Finger& f, int t) {
+void soapCycles(Game& w, Finger& f, int t) {
   const int c = t % 360;
   const Vec2 onSoap{320 + 60 * (f.unit() - 0.5f), 560 + 60 * (f.unit() - 0.5f)};
   if (c == 0) w.press(worldOf(find("soapTool")));
@@ -168,7 +192,7 @@ void BM_Soak(benchmark::State& state) {
   state.SetLabel(a.name);
   Figures start, end;
   for (auto _ : state) {
-    bench::GameWorld world(a.screen, 42, a.patient);
+    Game world(a.screen, 42, a.patient);
     world.frames(3 * 60);  // the screen's own entrance is over
     Finger finger;
     Compositor target(640, 960);

@@ -130,6 +130,15 @@ bool hostExpectCall(const std::string& method, const std::string* firstArg, std:
   return false;
 }
 
+int hostCountCalls(const std::string& method, const std::string* firstArg) {
+  DesktopHost* h = desktopHost();
+  if (!h) return -1;
+  int n = 0;
+  for (const HostCall& c : h->calls())
+    if (c.method == method && (!firstArg || (!c.args.empty() && c.args[0] == *firstArg))) ++n;
+  return n;
+}
+
 std::string hostCallsJson() {
   DesktopHost* h = desktopHost();
   if (!h) return "[]";

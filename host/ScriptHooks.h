@@ -23,6 +23,10 @@ bool hostScriptCommand(const std::vector<std::string>& args, std::string& error)
 // its first argument when given). `found` describes the calls seen, for the error message.
 bool hostExpectCall(const std::string& method, const std::string* firstArg, std::string& found);
 
+// How many times METHOD was called since the script began (with ARG as its first argument when
+// given); -1 when the desktop host is not installed.
+int hostCountCalls(const std::string& method, const std::string* firstArg);
+
 // Every recorded host call in order: [{"method":"...","args":[...]}, ...]; getRandomZerotoOne
 // entries carry their "result". "[]" when the desktop host is not installed.
 std::string hostCallsJson();

@@ -44,7 +44,7 @@ void Animate::startWithTarget(Node* target) {
   shown_ = -1;
   original_ = nullptr;
   if (sprite_ && animation_->getRestoreOriginalFrame() && sprite_->getTexture())
-    original_ = SpriteFrame::create(sprite_->getTexture(), sprite_->getTextureRect(), sprite_->getTextureName());
+    original_ = sprite_->getSpriteFrame();
 }
 
 void Animate::stop() {

@@ -43,6 +43,7 @@ void Director::setNextScene() {
   next_ = nullptr;
   if (!incoming) return;
   Scene* outgoing = running_;
+  ++sceneSerial_;
   auto* transition = incoming->isTransition() ? static_cast<TransitionScene*>(incoming) : nullptr;
   const bool fromTransition = outgoing && outgoing->isTransition();
 
@@ -98,6 +99,7 @@ void Director::drawScene() {
 
 void Director::drawScene(Renderer& renderer) {
   renderer.beginFrame();
+  renderer.showingScene(sceneSerial_, isInTransition());
   if (running_) running_->visit(renderer, Affine::identity());
   renderer.endFrame();
 }
@@ -198,6 +200,7 @@ void Director::reset() {
     running_->cleanup();
     running_->release();
     running_ = nullptr;
+    ++sceneSerial_;
   }
   AutoreleasePool::instance().drain();
   actions_.removeAllActions();

@@ -92,6 +92,7 @@ class Director {
   double interval_ = 1.0 / 60.0;
   bool displayStats_ = false;
   Scene* running_ = nullptr;  // retained
+  uint64_t sceneSerial_ = 0;  // counts the scenes that became the running one
   Scene* next_ = nullptr;     // retained
   bool animating_ = true;
   bool ended_ = false;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/resources/EmbeddedData.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
 #include "engine/resources/TextureCache.h"
@@ -39,6 +42,46 @@ bool knownBlendFactor(int64_t f) {
 }
 
 
+// Limit on an embedded picture once inflated (a 2048 x 2048 uncompressed TIFF is 16 MiB).
+constexpr size_t kMaxEmbeddedBytes = 64u * 1024u * 1024u;
+
+// Decodes a definition's embedded picture, once per picture: every burst of the same effect shares
+// it, and a broken one is reported once. Null when it cannot be decoded.
+Texture2D* embeddedTexture(const std::string& name, const std::string& base64) {
+  // Kept for the whole run, like the built-in dot; a game embeds a handful, so the bound only keeps
+  // endless distinct payloads (a fuzzer's) from piling up. Systems hold the textures they use.
+  static auto* decoded = new std::unordered_map<std::string, RefPtr<Texture2D>>();
+  if (decoded->size() >= 64) decoded->clear();
+  const std::string key = name + "#" + std::to_string(std::hash<std::string>()(base64)) + ":" +
+                          std::to_string(base64.size());
+  if (auto it = decoded->find(key); it != decoded->end()) return it->second.get();
+  std::string error;
+  Texture2D* texture = nullptr;
+  std::optional<std::string> bytes = decodeBase64(base64);
+  if (!bytes) {
+    error = "it is not base64";
+  } else {
+    std::string image;
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    const bool compressed = looksCompressed(*bytes);
+    if (compressed && !inflateStream(*bytes, kMaxEmbeddedBytes, image, error)) {
+      error = "its compressed data is broken (" + error + ")";
+    } else if (!tryDecodeImage(compressed ? image : *bytes, w, h, px, error)) {
+      error = "its picture is broken (" + error + ")";
+    } else {
+      texture = new Texture2D();  // the map's reference, not the autorelease pool's
+      texture->init(w, h, std::move(px), name + " (embedded)");
+    }
+  }
+  if (!texture)
+    logWarn("particle texture \"%s\": the embedded picture is unusable: %s; using the built-in dot", name.c_str(),
+            error.c_str());
+  (*decoded)[key] = texture;
+  if (texture) texture->release();
+  return texture;
+}
+
 std::string folderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -66,6 +109,20 @@ class DefinitionReader {
     if (!i) return fail(std::string(key) + " must be a whole number");
     if (*i < lo || *i > hi) return fail(std::string(key) + " is out of range");
     v = *i;
+    return true;
+  }
+
+  // true/false, or a number (0 is false), as tools differ.
+  bool flag(std::string_view key, bool& v) {
+    const PlistValue* p = root_.find(key);
+    if (!p) return true;
+    if (std::optional<bool> b = p->asBool()) {
+      v = *b;
+      return true;
+    }
+    std::optional<double> d = p->asReal();
+    if (!d) return fail(std::string(key) + " must be true, false or a number");
+    v = *d != 0;
     return true;
   }
 
@@ -99,10 +156,15 @@ bool parseParticleDefinition(std::string_view text, ParticleDefinition& out, std
   }
   ParticleDefinition d;
   DefinitionReader r(*root, error);
-  int64_t maxParticles = d.maxParticles, mode = d.emitterMode;
+  int64_t maxParticles = d.maxParticles, mode = d.emitterMode, positionType = d.positionType;
   int64_t blendSrc = d.blend.src, blendDst = d.blend.dst;
+  float yFlip = 1;
+  // The tools write "emitterType"; our older files "emitterMode". The tools' name wins.
+  const char* modeKey = root->contains("emitterType") ? "emitterType" : "emitterMode";
   bool ok = r.integer("maxParticles", maxParticles, 0, ParticleSystem::kMaxParticles) &&
-            r.real("duration", d.duration) && r.integer("emitterMode", mode, 0, 1) &&
+            r.real("duration", d.duration) && r.integer(modeKey, mode, 0, 1) &&
+            r.integer("positionType", positionType, 0, 2) && r.flag("rotationIsDir", d.rotationIsDir) &&
+            r.real("yCoordFlipped", yFlip) && r.real("minRadiusVariance", d.endRadiusVar) &&
             r.real("particleLifespan", d.life) && r.real("particleLifespanVariance", d.lifeVar) &&
             r.real("angle", d.angle) && r.real("angleVariance", d.angleVar) && r.real("speed", d.speed) &&
             r.real("speedVariance", d.speedVar) && r.real("gravityx", d.gravity.x) &&
@@ -133,6 +195,13 @@ bool parseParticleDefinition(std::string_view text, ParticleDefinition& out, std
       return r.fail("textureFileName must name a file inside the definition's folder");
     d.textureFileName = *name;
   }
+  if (const PlistValue* t = root->find("textureImageData")) {
+    std::optional<std::string> data = t->asString();
+    if (!data) return r.fail("textureImageData must be a string");
+    d.textureImageData = std::move(*data);
+  }
+  d.positionType = static_cast<int>(positionType);
+  d.yFlipped = yFlip < 0;
   d.maxParticles = static_cast<int>(maxParticles);
   d.emitterMode = static_cast<int>(mode);
   d.blend = {static_cast<uint32_t>(blendSrc), static_cast<uint32_t>(blendDst)};
@@ -189,6 +258,10 @@ bool ParticleSystem::initWithDefinition(const ParticleDefinition& d, const std::
   totalParticles_ = std::clamp(d.maxParticles, 0, kMaxParticles);
   duration_ = d.duration < 0 ? kDurationInfinity : d.duration;
   mode_ = d.emitterMode == 1 ? Mode::Radius : Mode::Gravity;
+  positionType_ = d.positionType == 1 ? PositionType::Relative
+                  : d.positionType == 2 ? PositionType::Grouped
+                                        : PositionType::Free;
+  rotationIsDir_ = d.rotationIsDir;
   life_ = d.life;
   lifeVar_ = d.lifeVar;
   angle_ = d.angle;
@@ -203,7 +276,7 @@ bool ParticleSystem::initWithDefinition(const ParticleDefinition& d, const std::
   startRadius_ = d.startRadius;
   startRadiusVar_ = d.startRadiusVar;
   endRadius_ = d.endRadius;
-  endRadiusVar_ = 0;
+  endRadiusVar_ = d.endRadiusVar;
   rotatePerSecond_ = d.rotatePerSecond;
   rotatePerSecondVar_ = d.rotatePerSecondVar;
   startSize_ = d.startSize;
@@ -223,8 +296,23 @@ bool ParticleSystem::initWithDefinition(const ParticleDefinition& d, const std::
   endSpin_ = d.endSpin;
   endSpinVar_ = d.endSpinVar;
   blend_ = d.blend;
+  if (d.yFlipped) {
+    // Made with y pointing down: mirror top to bottom. Directions, gravity, turning and spin change sign
+    // on screen; the pull towards the emission point does not.
+    angle_ = -angle_;
+    gravity_.y = -gravity_.y;
+    tangentialAccel_ = -tangentialAccel_;
+    rotatePerSecond_ = -rotatePerSecond_;
+    startSpin_ = -startSpin_;
+    endSpin_ = -endSpin_;
+  }
   texture_ = nullptr;
-  if (!d.textureFileName.empty()) setTexture(folder + d.textureFileName);
+  const std::string named = folder + d.textureFileName;
+  // As the tools do: the file beside the definition first, the embedded picture when it is not there.
+  if (!d.textureImageData.empty() && (d.textureFileName.empty() || !FileUtils::getInstance().isFileExist(named)))
+    texture_ = embeddedTexture(named, d.textureImageData);
+  else if (!d.textureFileName.empty())
+    setTexture(named);
   if (!texture_) texture_ = defaultTexture();
   active_ = true;
   elapsed_ = 0;
@@ -315,6 +403,9 @@ void ParticleSystem::addParticle(const Affine& frame) {
   if (mode_ == Mode::Gravity) {
     const float speed = speed_ + speedVar_ * rnd11();
     p.dir = Vec2(std::cos(a), std::sin(a)) * speed;
+    // Spin is clockwise on screen, directions counter-clockwise.
+    if (rotationIsDir_ && (p.dir.x != 0 || p.dir.y != 0))
+      p.rotation = -std::atan2(p.dir.y, p.dir.x) * 180.0f / kPi;
     p.radialAccel = radialAccel_ + radialAccelVar_ * rnd11();
     p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * rnd11();
   } else {

@@ -34,14 +34,17 @@ namespace engine {
 struct ParticleDefinition {
   int maxParticles = 100;
   float duration = -1;
-  int emitterMode = 0;  // 0 gravity, 1 radius
+  int emitterMode = 0;  // 0 gravity, 1 radius ("emitterType" in the file, "emitterMode" read too)
+  int positionType = 0;  // 0 free, 1 relative, 2 grouped
+  bool rotationIsDir = false;  // gravity mode: a particle's picture points where it flies
+  bool yFlipped = false;       // "yCoordFlipped" -1: the effect was made with y down; mirror it
   float life = 1, lifeVar = 0;
   float angle = 90, angleVar = 0;
   float speed = 100, speedVar = 0;
   Vec2 gravity;
   float radialAccel = 0, radialAccelVar = 0;
   float tangentialAccel = 0, tangentialAccelVar = 0;
-  float startRadius = 0, startRadiusVar = 0, endRadius = 0;
+  float startRadius = 0, startRadiusVar = 0, endRadius = 0, endRadiusVar = 0;
   float rotatePerSecond = 0, rotatePerSecondVar = 0;
   float startSize = 32, startSizeVar = 0, endSize = -1, endSizeVar = 0;
   Color4F startColor{1, 1, 1, 1}, startColorVar{0, 0, 0, 0};
@@ -51,6 +54,9 @@ struct ParticleDefinition {
   float startSpin = 0, startSpinVar = 0, endSpin = 0, endSpinVar = 0;
   BlendFunc blend = BlendFunc::normal();
   std::string textureFileName;  // empty: the built-in soft dot
+  // The picture embedded in the file: base64 of a gzip or zlib stream (or of the plain file) holding a
+  // PNG, JPEG or TIFF. Used when the named texture file is not there.
+  std::string textureImageData;
 };
 
 // Parses a particle definition (plist-style XML). False, with `error` saying why, on malformed text, a
@@ -97,6 +103,9 @@ class ParticleSystem : public Node {
   void setEmitterMode(Mode m) { mode_ = m; }
   Mode getEmitterMode() const { return mode_; }
   void setPositionType(PositionType t) { positionType_ = t; }
+  // Gravity mode: each particle's picture is turned to point along its start velocity.
+  void setRotationIsDir(bool v) { rotationIsDir_ = v; }
+  bool getRotationIsDir() const { return rotationIsDir_; }
   PositionType getPositionType() const { return positionType_; }
   void setLife(float v) { life_ = v; }
   float getLife() const { return life_; }
@@ -212,6 +221,7 @@ class ParticleSystem : public Node {
   float duration_ = kDurationInfinity;
   Mode mode_ = Mode::Gravity;
   PositionType positionType_ = PositionType::Free;
+  bool rotationIsDir_ = false;
   float life_ = 1, lifeVar_ = 0;
   float angle_ = 90, angleVar_ = 0;
   float emissionRate_ = 0;

@@ -159,6 +159,12 @@ bool spanBeatsPixmanBilinear(BlendFunc b) {
          (op == span::Op::Over || op == span::Op::Add || op == span::Op::OutReverse || op == span::Op::Src);
 }
 
+span::Box unite(const span::Box& a, const span::Box& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
 bool nearInteger(double v, double& rounded) {
   rounded = std::round(v);
   return std::fabs(v - rounded) < 1e-3;
@@ -217,11 +223,27 @@ void Compositor::beginFrame() {
   clear(clearColor_);
 }
 
-void Compositor::clear(Color4B c) {
+void Compositor::clear(Color4B c) { clear(c, {0, 0, width_, height_}); }
+
+void Compositor::clear(Color4B c, const span::Box& box) {
+  const span::Box b = box.intersect({0, 0, width_, height_});
+  if (b.empty()) return;
   const uint32_t p = premultiply(c);
-  if (!pixman_fill(pixels_, stride_, 32, 0, 0, width_, height_, p))
-    for (int y = 0; y < height_; ++y)
-      std::fill(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_, pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + width_, p);
+  touched_ = unite(touched_, b);
+  if (!pixman_fill(pixels_, stride_, 32, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, p))
+    for (int y = b.y0; y < b.y1; ++y)
+      std::fill(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + b.x0, pixels_ + static_cast<std::ptrdiff_t>(y) * stride_ + b.x1, p);
+}
+
+span::Box Compositor::takeTouched() {
+  const span::Box t = touched_;
+  touched_ = {};
+  return t;
+}
+
+void Compositor::setClipBox(const span::Box& box) {
+  clipStack_.clear();
+  clip_ = box.intersect({0, 0, width_, height_});
 }
 
 span::Box Compositor::quadBounds(const Affine& toDevice, float w, float h) const {
@@ -231,53 +253,72 @@ span::Box Compositor::quadBounds(const Affine& toDevice, float w, float h) const
   return span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(clip_);
 }
 
-void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
-                             BlendFunc blend, bool flipX, bool flipY) {
-  if (!texture || clip_.empty() || (blend.src == kBlendZero && blend.dst == kBlendOne)) {
-    ++stats_.skippedDraws;
-    return;
-  }
+bool Compositor::placeTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
+                              bool flipY, PlacedTexture& out) const {
   const float qw = src.size.width, qh = src.size.height;
-  if (!(qw > 0 && qh > 0)) {
-    ++stats_.skippedDraws;
-    return;
-  }
+  if (!texture || !(qw > 0 && qh > 0)) return false;
   // The texels sampled: the source rectangle in whole texels, kept inside the texture.
   const int tw = texture->width(), th = texture->height();
-  const int cx0 = std::clamp(static_cast<int>(std::lround(src.getMinX())), 0, tw);
-  const int cy0 = std::clamp(static_cast<int>(std::lround(src.getMinY())), 0, th);
+  out.cx0 = std::clamp(static_cast<int>(std::lround(src.getMinX())), 0, tw);
+  out.cy0 = std::clamp(static_cast<int>(std::lround(src.getMinY())), 0, th);
   const int cx1 = std::clamp(static_cast<int>(std::lround(src.getMaxX())), 0, tw);
   const int cy1 = std::clamp(static_cast<int>(std::lround(src.getMaxY())), 0, th);
-  const int cw = cx1 - cx0, ch = cy1 - cy0;
-  if (cw <= 0 || ch <= 0) {
+  out.cw = cx1 - out.cx0;
+  out.ch = cy1 - out.cy0;
+  if (out.cw <= 0 || out.ch <= 0) return false;
+  // Texel space: (u, v) from the top-left of the sampled rectangle, v down. The quad's local space has
+  // its origin at the bottom-left of the source rectangle, y up; flips mirror inside the quad.
+  const float ox = static_cast<float>(out.cx0) - src.getMinX(), oy = static_cast<float>(out.cy0) - src.getMinY();
+  const Affine texelToLocal{flipX ? -1.0f : 1.0f, 0, 0, flipY ? 1.0f : -1.0f, flipX ? qw - ox : ox,
+                            flipY ? oy : qh - oy};
+  out.toDevice = device_ * quadToWorld * texelToLocal;
+  const float det = out.toDevice.a * out.toDevice.d - out.toDevice.b * out.toDevice.c;
+  if (!(std::fabs(det) > 1e-12f)) return false;
+  out.bounds = quadBounds(out.toDevice, static_cast<float>(out.cw), static_cast<float>(out.ch));
+  return !out.bounds.empty();
+}
+
+span::Box Compositor::textureBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
+                                 bool flipY) const {
+  PlacedTexture placed;
+  return placeTexture(texture, src, quadToWorld, flipX, flipY, placed) ? placed.bounds : span::Box{};
+}
+
+span::Box Compositor::texelsBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
+                                bool flipY, const span::Box& texels) const {
+  PlacedTexture placed;
+  if (texels.empty() || !placeTexture(texture, src, quadToWorld, flipX, flipY, placed)) return {};
+  // A pixel's bilinear footprint holds the two texels around its sample point (edges clamp inward), so a
+  // texel reaches the pixels that map within one texel of it; one more pixel covers the rounding.
+  const Rect around(static_cast<float>(texels.x0 - placed.cx0 - 1), static_cast<float>(texels.y0 - placed.cy0 - 1),
+                    static_cast<float>(texels.x1 - texels.x0 + 2), static_cast<float>(texels.y1 - texels.y0 + 2));
+  const Rect r = placed.toDevice.applyRect(around);
+  const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f))) - 1; };
+  const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f))) + 1; };
+  return span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(placed.bounds);
+}
+
+void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
+                             BlendFunc blend, bool flipX, bool flipY) {
+  PlacedTexture placed;
+  if (!texture || clip_.empty() || (blend.src == kBlendZero && blend.dst == kBlendOne) ||
+      !placeTexture(texture, src, quadToWorld, flipX, flipY, placed)) {
     ++stats_.skippedDraws;
     return;
   }
+  const int tw = texture->width(), cx0 = placed.cx0, cy0 = placed.cy0, cw = placed.cw, ch = placed.ch;
+  const Affine& toDevice = placed.toDevice;
+  const span::Box& bounds = placed.bounds;
   PixmanTexture& cache = cacheFor(texture);
   if ((color.a == 0 || isTransparent(texture, cache)) && keepsDestinationOnZero(blend)) {
     ++stats_.skippedDraws;
     return;
   }
+  touched_ = unite(touched_, bounds);
   // An opaque picture at full opacity has alpha 255 everywhere, where these pairs are plain OVER.
   if (texture->isOpaque() && color.a == 255 && blend.src == kBlendSrcAlpha && blend.dst == kBlendOneMinusSrcAlpha)
     blend = BlendFunc::normal();
 
-  // Texel space: (u, v) from the top-left of the sampled rectangle, v down. The quad's local space has
-  // its origin at the bottom-left of the source rectangle, y up; flips mirror inside the quad.
-  const float ox = static_cast<float>(cx0) - src.getMinX(), oy = static_cast<float>(cy0) - src.getMinY();
-  const Affine texelToLocal{flipX ? -1.0f : 1.0f, 0, 0, flipY ? 1.0f : -1.0f, flipX ? qw - ox : ox,
-                            flipY ? oy : qh - oy};
-  const Affine toDevice = device_ * quadToWorld * texelToLocal;
-  const float det = toDevice.a * toDevice.d - toDevice.b * toDevice.c;
-  if (!(std::fabs(det) > 1e-12f)) {
-    ++stats_.skippedDraws;
-    return;
-  }
-  const span::Box bounds = quadBounds(toDevice, static_cast<float>(cw), static_cast<float>(ch));
-  if (bounds.empty()) {
-    ++stats_.skippedDraws;
-    return;
-  }
   const Affine toTexel = toDevice.inverse();
   const bool white = color.r == 255 && color.g == 255 && color.b == 255;
   const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
@@ -334,6 +375,20 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
                  span::Tint::premultiplied(color), span::opFor(blend), blend);
 }
 
+bool Compositor::placeFill(const Rect& rect, const Affine& toWorld, Affine& toDevice, span::Box& bounds) const {
+  if (!(rect.size.width > 0 && rect.size.height > 0)) return false;
+  toDevice = device_ * toWorld * Affine::translation(rect.origin.x, rect.origin.y);
+  const float det = toDevice.a * toDevice.d - toDevice.b * toDevice.c;
+  bounds = quadBounds(toDevice, rect.size.width, rect.size.height);
+  return std::fabs(det) > 1e-12f && !bounds.empty();
+}
+
+span::Box Compositor::fillBox(const Rect& rect, const Affine& toWorld) const {
+  Affine toDevice;
+  span::Box bounds;
+  return placeFill(rect, toWorld, toDevice, bounds) ? bounds : span::Box{};
+}
+
 void Compositor::fillRect(const Rect& rect, const Affine& toWorld, Color4B color, BlendFunc blend) {
   if (blend.src == kBlendSrcAlpha) blend.src = kBlendOne;  // the premultiplication applied it
   const uint32_t p = premultiply(color);
@@ -342,13 +397,13 @@ void Compositor::fillRect(const Rect& rect, const Affine& toWorld, Color4B color
     ++stats_.skippedDraws;
     return;
   }
-  const Affine toDevice = device_ * toWorld * Affine::translation(rect.origin.x, rect.origin.y);
-  const float det = toDevice.a * toDevice.d - toDevice.b * toDevice.c;
-  const span::Box bounds = quadBounds(toDevice, rect.size.width, rect.size.height);
-  if (!(std::fabs(det) > 1e-12f) || bounds.empty()) {
+  Affine toDevice;
+  span::Box bounds;
+  if (!placeFill(rect, toWorld, toDevice, bounds)) {
     ++stats_.skippedDraws;
     return;
   }
+  touched_ = unite(touched_, bounds);
   const Affine inv = toDevice.inverse();
   pixman_op_t op;
   if (policy_ != PathPolicy::SpanOnly && axisAligned(inv) && pixmanOp(blend, op)) {

@@ -51,6 +51,8 @@ class Compositor : public Renderer {
   void endFrame() override {}
   // Fills the whole target with a straight-alpha colour, ignoring the scissor.
   void clear(Color4B c);
+  // Fills the pixels of `box` (half-open, clipped to the target), ignoring the scissor.
+  void clear(Color4B c, const span::Box& box);
 
   void drawTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
                    BlendFunc blend, bool flipX, bool flipY) override;
@@ -61,6 +63,21 @@ class Compositor : public Renderer {
   void resetScissor();
   // The current clip in pixels (half-open).
   span::Box clipBox() const { return clip_; }
+  // Drops every pushed scissor and clips to `box` (a replayed draw gets back the clip it had).
+  void setClipBox(const span::Box& box);
+
+  // The pixels a drawTexture or fillRect with these arguments may touch under the current clip (empty
+  // when it would draw nothing). Exactly the box the draw itself works in.
+  span::Box textureBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
+                       bool flipY) const;
+  span::Box fillBox(const Rect& rect, const Affine& toWorld) const;
+  // The pixels of a drawTexture with these arguments whose samples can read any texel of `texels` (the
+  // texture's pixels, rows from the top), within the draw's box: where a change of those texels shows.
+  span::Box texelsBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX, bool flipY,
+                      const span::Box& texels) const;
+
+  // A box holding every pixel drawn, filled or cleared since the last call (empty: none), and starts over.
+  span::Box takeTouched();
 
   // Auto picks pixman or the span path per draw by what is fastest here. PreferPixman uses pixman for
   // every draw it can express exactly; SpanOnly sends every textured draw and fill through the span
@@ -79,6 +96,15 @@ class Compositor : public Renderer {
  private:
   void attach(uint32_t* pixels, int width, int height, int stride);
   span::Target target() const { return {pixels_, stride_}; }
+  // Where a texture draw lands: the whole texels sampled, their map to pixels and the pixels touched.
+  struct PlacedTexture {
+    int cx0 = 0, cy0 = 0, cw = 0, ch = 0;
+    Affine toDevice;
+    span::Box bounds;
+  };
+  bool placeTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX, bool flipY,
+                    PlacedTexture& out) const;
+  bool placeFill(const Rect& rect, const Affine& toWorld, Affine& toDevice, span::Box& bounds) const;
   // Pixels touched by the quad [0,w] x [0,h] under `toDevice`, within the clip (conservative).
   span::Box quadBounds(const Affine& toDevice, float w, float h) const;
 
@@ -93,6 +119,7 @@ class Compositor : public Renderer {
   std::vector<span::Box> clipStack_;
   PathPolicy policy_ = PathPolicy::Auto;
   Stats stats_;
+  span::Box touched_;
 };
 
 }  // namespace engine

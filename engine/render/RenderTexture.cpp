@@ -49,7 +49,12 @@ bool RenderTexture::init(int width, int height) {
 
 RenderTexture::~RenderTexture() = default;
 
-void RenderTexture::markChanged() { texture_->touch(); }
+// Everything reaches the pixels through our compositor, which knows where it drew: a screen showing
+// the texture redraws only there.
+void RenderTexture::markChanged() {
+  const span::Box b = compositor_->takeTouched();
+  if (!b.empty()) texture_->touch(Texture2D::TexelBox{b.x0, b.y0, b.x1, b.y1});
+}
 
 void RenderTexture::begin() {
   drawing_ = true;

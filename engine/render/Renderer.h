@@ -38,6 +38,10 @@ class Renderer {
   // Bracket one frame of the running scene (the compositor clears its framebuffer in beginFrame).
   virtual void beginFrame() {}
   virtual void endFrame() {}
+  // Called after beginFrame with the running scene's serial number (a new one at every scene switch)
+  // and whether a transition is playing. A renderer that redraws only what changed redraws the whole
+  // target when the scene is another one or a transition plays.
+  virtual void showingScene(uint64_t /*serial*/, bool /*transition*/) {}
   // Draws the pixel rectangle `src` of `texture` (pixels, origin top-left) as a quad. `quadToWorld` maps
   // the quad's local space — (0,0) bottom-left to (src.width, src.height) top-right, in points — to world.
   // `color` tints (rgb) and fades (a) the texels; flips mirror the texels inside the quad.

@@ -1,11 +1,13 @@
 #pragma once
-// AngelCode bitmap fonts, text form, one page. The parser takes untrusted bytes: it bounds sizes and
-// counts, checks every number, and refuses page names that would leave the font's folder.
+// AngelCode bitmap fonts in their three forms (text, XML and binary version 3), one page or more. The
+// parser takes untrusted bytes: it bounds sizes and counts, checks every number, and refuses page names
+// that would leave the font's folder.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/resources/Texture2D.h"
@@ -17,13 +19,14 @@ struct BMFontGlyph {
   int x = 0, y = 0, width = 0, height = 0;  // pixels in the page, origin top-left
   int xoffset = 0, yoffset = 0;             // from the pen position and the line's top, y down
   int xadvance = 0;
+  int page = 0;                             // index into BMFont::pageFiles
 };
 
 struct BMFont {
   int lineHeight = 0;
   int base = 0;
   int scaleW = 0, scaleH = 0;  // page size the glyph rectangles refer to
-  std::string pageFile;        // relative to the .fnt's folder
+  std::vector<std::string> pageFiles;  // by page id, relative to the .fnt's folder
   std::unordered_map<uint32_t, BMFontGlyph> glyphs;
   std::unordered_map<uint64_t, int> kernings;  // (first << 32 | second) -> amount
 
@@ -41,18 +44,21 @@ inline constexpr size_t kBMFontMaxBytes = 4u * 1024u * 1024u;
 inline constexpr size_t kBMFontMaxGlyphs = 65536;
 inline constexpr size_t kBMFontMaxKernings = 262144;
 inline constexpr int kBMFontMaxPixels = 16384;  // bound on page sizes, rectangles, offsets and advances
+inline constexpr int kBMFontMaxPages = 64;
 
-// Parses .fnt text. False with `error` set ("line 4: char without id") when the text is malformed.
+// Parses a .fnt file in any of the three forms, told apart by their first bytes. False with `error`
+// set ("line 4: char without id", "binary font version 2 is not read (version 3 is)") when the bytes
+// are malformed or in a form we do not read.
 bool parseBMFont(std::string_view text, BMFont& out, std::string* error = nullptr);
 
-// A parsed font with its decoded page, shared by every label that uses it.
+// A parsed font with its decoded pages, shared by every label that uses it.
 struct LoadedBMFont {
   BMFont font;
-  RefPtr<Texture2D> page;
+  std::vector<RefPtr<Texture2D>> pages;  // by page id
 };
 
-// Loads (once per path) a font and its page through FileUtils and the texture cache. Null, with one log
-// line naming the font, when the file or its page is missing or malformed.
+// Loads (once per path) a font and its pages through FileUtils and the texture cache. Null, with one log
+// line naming the font, when the file or one of its pages is missing or malformed.
 std::shared_ptr<const LoadedBMFont> loadBMFontFile(const std::string& fntPath);
 // Forgets the loaded fonts (tests).
 void clearBMFontCache();

@@ -1,12 +1,15 @@
-// PNG and JPEG decoding into premultiplied a8r8g8b8.
+// PNG, JPEG and TIFF decoding into premultiplied a8r8g8b8.
 //
 // Both libraries report errors by longjmp. Each stage that may fail runs in its own small function
 // that calls setjmp and holds no C++ objects, so a jump never skips a destructor; the buffers live in
 // the caller.
 #include <png.h>
+#include <tiffio.h>
 
+#include <cstdarg>
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -260,6 +263,101 @@ bool decodeJpeg(const std::string& bytes, int& width, int& height, std::vector<u
   return true;
 }
 
+// ---- TIFF ---------------------------------------------------------------------------------------
+// Particle tools embed TIFF pictures. libtiff reads through these memory callbacks, reports errors
+// through a handler (no longjmp), and its RGBA reader hands back premultiplied 8-bit samples.
+
+struct TiffSource {
+  const unsigned char* data;
+  toff_t size;
+  toff_t pos;
+  std::string message;
+};
+
+tmsize_t tiffRead(thandle_t h, void* out, tmsize_t n) {
+  auto* src = static_cast<TiffSource*>(h);
+  if (n <= 0 || src->pos >= src->size) return 0;
+  const toff_t take = std::min<toff_t>(static_cast<toff_t>(n), src->size - src->pos);
+  std::memcpy(out, src->data + src->pos, static_cast<size_t>(take));
+  src->pos += take;
+  return static_cast<tmsize_t>(take);
+}
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t) { return 0; }
+toff_t tiffSeek(thandle_t h, toff_t off, int whence) {
+  auto* src = static_cast<TiffSource*>(h);
+  toff_t base = whence == SEEK_CUR ? src->pos : whence == SEEK_END ? src->size : 0;
+  if (off > ~base) return static_cast<toff_t>(-1);
+  src->pos = base + off;
+  return src->pos;
+}
+int tiffClose(thandle_t) { return 0; }
+toff_t tiffSize(thandle_t h) { return static_cast<TiffSource*>(h)->size; }
+int tiffMap(thandle_t, void**, toff_t*) { return 0; }
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+int tiffError(TIFF*, void* user, const char*, const char* fmt, va_list ap) {
+  auto* src = static_cast<TiffSource*>(user);
+  if (src->message.empty()) {
+    char buf[200];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    src->message = buf;
+  }
+  return 1;
+}
+int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+bool decodeTiff(const std::string& bytes, int& width, int& height, std::vector<uint32_t>& pixels,
+                std::string& error) {
+  TiffSource src{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, {}};
+  TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+  if (!opts) {
+    error = "TIFF: out of memory";
+    return false;
+  }
+  TIFFOpenOptionsSetErrorHandlerExtR(opts, tiffError, &src);
+  TIFFOpenOptionsSetWarningHandlerExtR(opts, tiffWarning, &src);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(opts, 256 * 1024 * 1024);
+  // "m": never map (we gave no mapping); read the first directory only.
+  TIFF* tif = TIFFClientOpenExt("embedded", "rm", &src, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize, tiffMap,
+                                tiffUnmap, opts);
+  TIFFOpenOptionsFree(opts);
+  if (!tif) {
+    error = "TIFF: " + (src.message.empty() ? std::string("not readable") : src.message);
+    return false;
+  }
+  uint32_t w = 0, h = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  bool ok = false;
+  char why[1024] = "";
+  std::vector<uint32_t> raster;
+  if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    src.message = "image size out of range";
+  } else if (static_cast<unsigned long long>(w) * h > static_cast<unsigned long long>(bytes.size()) * 8 * kMaxDeflateRatio) {
+    // Even one bit a pixel, deflated, cannot fit; refuse before allocating the picture.
+    src.message = "file is too short for its image size";
+  } else if (!TIFFRGBAImageOK(tif, why)) {
+    src.message = why;
+  } else {
+    raster.resize(static_cast<size_t>(w) * h);
+    ok = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0) == 1 && src.message.empty();
+  }
+  TIFFClose(tif);
+  if (!ok) {
+    error = "TIFF: " + (src.message.empty() ? std::string("could not be read") : src.message);
+    return false;
+  }
+  for (uint32_t& p : raster) {
+    const uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p), a = TIFFGetA(p);
+    // Already premultiplied; a colour above its alpha would be a broken file, so keep it in range.
+    p = (a << 24) | (std::min(r, a) << 16) | (std::min(g, a) << 8) | std::min(b, a);
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  pixels = std::move(raster);
+  return true;
+}
+
 }  // namespace
 
 bool tryDecodeImage(const std::string& bytes, int& width, int& height, std::vector<uint32_t>& pixels,
@@ -268,7 +366,9 @@ bool tryDecodeImage(const std::string& bytes, int& width, int& height, std::vect
   static const unsigned char kJpeg[3] = {0xFF, 0xD8, 0xFF};
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return decodePng(bytes, width, height, pixels, error);
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), kJpeg, 3) == 0) return decodeJpeg(bytes, width, height, pixels, error);
-  error = bytes.empty() ? "empty file" : "not a PNG or JPEG file";
+  if (bytes.size() >= 4 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0))
+    return decodeTiff(bytes, width, height, pixels, error);
+  error = bytes.empty() ? "empty file" : "not a PNG, JPEG or TIFF file";
   return false;
 }
 

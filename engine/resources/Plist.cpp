@@ -11,11 +11,42 @@
 
 namespace engine {
 
+bool appendXmlReference(std::string_view name, std::string& out) {
+  if (name == "amp") out += '&';
+  else if (name == "lt") out += '<';
+  else if (name == "gt") out += '>';
+  else if (name == "quot") out += '"';
+  else if (name == "apos") out += '\'';
+  else if (name.size() >= 2 && name[0] == '#') {
+    std::string_view digits = name.substr(1);
+    int base = 10;
+    if (digits[0] == 'x' || digits[0] == 'X') {
+      base = 16;
+      digits = digits.substr(1);
+    }
+    uint32_t cp = 0;
+    auto r = std::from_chars(digits.data(), digits.data() + digits.size(), cp, base);
+    if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    appendUtf8(out, static_cast<char32_t>(cp));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // ---- value --------------------------------------------------------------------------------------
 
 PlistValue PlistValue::makeDict() {
   PlistValue v;
   v.type_ = Type::Dict;
+  return v;
+}
+PlistValue PlistValue::makeArray(std::vector<PlistValue> items) {
+  PlistValue v;
+  v.type_ = Type::Array;
+  v.values_ = std::move(items);
   return v;
 }
 PlistValue PlistValue::makeString(std::string s) {
@@ -69,6 +100,7 @@ std::optional<bool> PlistValue::asBool() const {
 }
 
 const PlistValue* PlistValue::find(std::string_view key) const {
+  if (type_ != Type::Dict) return nullptr;
   for (size_t i = 0; i < keys_.size(); ++i)
     if (keys_[i] == key) return &values_[i];
   return nullptr;
@@ -130,6 +162,11 @@ bool PlistValue::getBool(std::string_view key, bool def) const {
 const PlistValue* PlistValue::getDict(std::string_view key) const {
   const PlistValue* v = find(key);
   return v && v->isDict() ? v : nullptr;
+}
+
+const PlistValue* PlistValue::getArray(std::string_view key) const {
+  const PlistValue* v = find(key);
+  return v && v->isArray() ? v : nullptr;
 }
 
 // ---- parser -------------------------------------------------------------------------------------
@@ -283,25 +320,8 @@ class PlistParser {
     if (semi == std::string_view::npos || semi - pos_ > 12) return fail(at, "'&' that does not start an entity");
     std::string_view name = s_.substr(pos_ + 1, semi - pos_ - 1);
     pos_ = semi + 1;
-    if (name == "amp") out += '&';
-    else if (name == "lt") out += '<';
-    else if (name == "gt") out += '>';
-    else if (name == "quot") out += '"';
-    else if (name == "apos") out += '\'';
-    else if (name.size() >= 2 && name[0] == '#') {
-      std::string_view digits = name.substr(1);
-      int base = 10;
-      if (digits[0] == 'x' || digits[0] == 'X') {
-        base = 16;
-        digits = digits.substr(1);
-      }
-      uint32_t cp = 0;
-      auto r = std::from_chars(digits.data(), digits.data() + digits.size(), cp, base);
-      if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || cp == 0 ||
-          cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return fail(at, "bad character reference &" + std::string(name) + ";");
-      appendUtf8(out, static_cast<char32_t>(cp));
-    } else {
+    if (!appendXmlReference(name, out)) {
+      if (!name.empty() && name[0] == '#') return fail(at, "bad character reference &" + std::string(name) + ";");
       return fail(at, "unknown entity &" + std::string(name) + ";");
     }
     return true;
@@ -361,8 +381,23 @@ class PlistParser {
       out = PlistValue::makeDict();
       if (open.selfClosing) return true;
       if (depth >= kPlistMaxDepth)
-        return fail(open.at, "dicts nested deeper than " + std::to_string(kPlistMaxDepth) + " levels");
+        return fail(open.at, "dicts and arrays nested deeper than " + std::to_string(kPlistMaxDepth) + " levels");
       return parseDictBody(out, depth + 1);
+    }
+    if (n == "array") {
+      out = PlistValue::makeArray();
+      if (open.selfClosing) return true;
+      if (depth >= kPlistMaxDepth)
+        return fail(open.at, "dicts and arrays nested deeper than " + std::to_string(kPlistMaxDepth) + " levels");
+      return parseArrayBody(out, depth + 1);
+    }
+    if (n == "data" || n == "date") {
+      out = PlistValue::makeString(std::string());
+      if (open.selfClosing) return true;
+      if (!readText(n, out.str_)) return false;
+      // Base64 is wrapped over lines and indented; the whitespace is not part of it.
+      if (n == "data") std::erase_if(out.str_, [](char c) { return isSpace(c); });
+      return expectClose(n);
     }
     if (n == "true" || n == "false") {
       out = PlistValue::makeBool(n == "true");
@@ -389,6 +424,19 @@ class PlistParser {
       return expectClose(n);
     }
     return fail(open.at, "unsupported element <" + n + ">");
+  }
+
+  // After <array>: values up to </array>.
+  bool parseArrayBody(PlistValue& array, int depth) {
+    for (;;) {
+      if (!skipMisc(false)) return false;
+      Tag t;
+      if (!readTag(t)) return false;
+      if (t.closing && t.name == "array") return true;
+      PlistValue value;
+      if (!parseValue(t, value, depth)) return false;
+      array.values_.push_back(std::move(value));
+    }
   }
 
   // After <dict>: key/value pairs up to </dict>.

@@ -13,17 +13,23 @@
 
 namespace engine {
 
-// A sheet's contents as written, before its page is loaded.
+// A sheet's contents as written, before its page is loaded (docs/format-sprite-sheet.md).
 struct SpriteSheetFrame {
   std::string name;
-  bool hasRect = false;  // false when x, y, w or h is missing or not an integer
-  int64_t x = 0, y = 0, w = 0, h = 0;
+  std::string problem;  // why the frame's entry cannot be used; empty when it reads
+  int64_t x = 0, y = 0, w = 0, h = 0;  // upright size; a rotated frame covers h x w pixels of the page
+  bool rotated = false;
+  double offsetX = 0, offsetY = 0;          // trimmed centre from the original centre, points, y up
+  double originalW = 0, originalH = 0;      // untrimmed size
+  std::vector<std::string> aliases;         // more names for the same frame
+  bool polygon = false;                     // the entry carries a polygon outline (drawn as its rectangle)
 };
 struct SpriteSheetData {
-  std::string texture;  // relative to the sheet's folder
+  int format = 0;       // 0 to 3
+  std::string texture;  // relative to the sheet's folder; empty: the sheet's own name with .png
   std::vector<SpriteSheetFrame> frames;
 };
-// Parses sheet text; empty (with `error` set) when it is not a valid format-1 sheet.
+// Parses sheet text; empty (with `error` set) when it is not a sheet in a format we read.
 std::optional<SpriteSheetData> parseSpriteSheet(std::string_view text, std::string* error = nullptr);
 // Why the frame cannot be cut from a page of this size; empty when it can.
 std::string checkSheetFrame(const SpriteSheetFrame& frame, int pageWidth, int pageHeight);
@@ -31,7 +37,7 @@ std::string checkSheetFrame(const SpriteSheetFrame& frame, int pageWidth, int pa
 class SpriteFrameCache {
  public:
   static SpriteFrameCache& getInstance();
-  // Loads a sheet (".plist" frame list with its PNG page). Loading the same sheet again does nothing.
+  // Loads a sheet (".plist" frame list with its page picture). Loading the same sheet again does nothing.
   // False (with one log line) when the sheet is missing or malformed; frames whose rectangle leaves
   // the page are skipped with a log line each.
   bool addSpriteFramesWithFile(const std::string& plistPath);

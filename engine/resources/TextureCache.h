@@ -25,7 +25,7 @@ class TextureCache {
   std::unordered_set<std::string> reported_;
 };
 
-// Decodes PNG or JPEG bytes into premultiplied a8r8g8b8. False (with a log line naming `what`) on bad data.
+// Decodes PNG, JPEG or TIFF bytes into premultiplied a8r8g8b8. False (with a log line naming `what`) on bad data.
 bool decodeImage(const std::string& bytes, const std::string& what, int& width, int& height,
                  std::vector<uint32_t>& pixels);
 // The same without logging: `error` says what was wrong ("PNG: file is truncated").

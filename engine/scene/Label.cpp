@@ -47,6 +47,7 @@ void Label::layout() {
     float x;
     int line;
     int yoffset;
+    int page;
   };
   std::vector<Placed> placed;
   int line = 0;
@@ -67,7 +68,7 @@ void Label::layout() {
     if (g->width > 0 && g->height > 0)
       placed.push_back({Rect(static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
                              static_cast<float>(g->height)),
-                        pen + static_cast<float>(g->xoffset), line, g->yoffset});
+                        pen + static_cast<float>(g->xoffset), line, g->yoffset, g->page});
     pen += static_cast<float>(g->xadvance);
     prev = cp;
     havePrev = true;
@@ -77,7 +78,7 @@ void Label::layout() {
   // Font metrics run down from each line's top; our space runs up from the label's bottom.
   for (const Placed& p : placed) {
     const float lineTop = height - static_cast<float>(p.line * f.lineHeight);
-    quads_.push_back({p.src, Vec2(p.x, lineTop - static_cast<float>(p.yoffset) - p.src.size.height)});
+    quads_.push_back({p.src, Vec2(p.x, lineTop - static_cast<float>(p.yoffset) - p.src.size.height), p.page});
   }
   setContentSize(Size(std::max(widest, 0.0f), height));
 }
@@ -86,9 +87,8 @@ void Label::draw(Renderer& renderer, const Affine& nodeToWorld) {
   const uint8_t a = getDisplayedOpacity();
   if (!font_ || a == 0 || quads_.empty()) return;
   const Color3B c = getDisplayedColor();
-  const Texture2D* page = font_->page.get();
   for (const Quad& q : quads_)
-    renderer.drawTexture(page, q.src, nodeToWorld * Affine::translation(q.origin.x, q.origin.y), {c.r, c.g, c.b, a},
+    renderer.drawTexture(font_->pages[static_cast<size_t>(q.page)].get(), q.src, nodeToWorld * Affine::translation(q.origin.x, q.origin.y), {c.r, c.g, c.b, a},
                          blend_, false, false);
 }
 

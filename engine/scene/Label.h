@@ -37,6 +37,7 @@ class Label : public Node {
   struct Quad {
     Rect src;     // pixels in the page
     Vec2 origin;  // bottom-left corner in the label's space
+    int page = 0;
   };
   void layout();
 

@@ -62,7 +62,8 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
   if (!frame) return false;
-  return initWithTexture(frame->getTexture(), frame->getRect(), frame->getName());
+  setSpriteFrame(frame);
+  return true;
 }
 
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const std::string& name) {
@@ -87,16 +88,26 @@ void Sprite::setTexture(const std::string& file) {
   textureName_ = file;
 }
 
-void Sprite::setTextureRect(const Rect& rect) {
+void Sprite::setTextureRect(const Rect& rect) { setFrameGeometry(rect, false, Vec2(), rect.size); }
+
+void Sprite::setFrameGeometry(const Rect& rect, bool rotated, Vec2 offset, Size contentSize) {
   rect_ = rect;
-  setContentSize(rect.size);
+  rectRotated_ = rotated;
+  frameOffset_ = offset;
+  frameSize_ = contentSize;
+  setContentSize(contentSize);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) return;
   texture_ = frame->getTexture();
   textureName_ = frame->getName();
-  setTextureRect(frame->getRect());
+  setFrameGeometry(frame->getRect(), frame->isRotated(), frame->getOffset(), frame->getOriginalSize());
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+  if (!texture_) return nullptr;
+  return SpriteFrame::create(texture_.get(), rect_, rectRotated_, frameOffset_, frameSize_, textureName_);
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
@@ -112,7 +123,22 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
   const uint8_t a = getDisplayedOpacity();
   if (!texture_ || a == 0 || rect_.size.width <= 0 || rect_.size.height <= 0) return;
   const Color3B c = getDisplayedColor();
-  renderer.drawTexture(texture_.get(), rect_, nodeToWorld, {c.r, c.g, c.b, a}, blend_, flipX_, flipY_);
+  const float w = rect_.size.width, h = rect_.size.height;
+  // The trimmed picture's bottom-left corner in the frame's original box; a flip mirrors the whole box.
+  const Size box = frameSize_;
+  float x = (box.width - w) / 2 + frameOffset_.x, y = (box.height - h) / 2 + frameOffset_.y;
+  if (flipX_) x = box.width - w - x;
+  if (flipY_) y = box.height - h - y;
+  const Affine at = (x == 0 && y == 0) ? nodeToWorld : nodeToWorld * Affine::translation(x, y);
+  if (!rectRotated_) {
+    renderer.drawTexture(texture_.get(), rect_, at, {c.r, c.g, c.b, a}, blend_, flipX_, flipY_);
+    return;
+  }
+  // The page holds the picture turned a quarter clockwise: draw its h x w rectangle turned back a
+  // quarter counter-clockwise. Upright mirrors then act across the page rectangle's other axis.
+  const Rect onPage(rect_.origin.x, rect_.origin.y, h, w);
+  renderer.drawTexture(texture_.get(), onPage, at * Affine{0, 1, -1, 0, w, 0}, {c.r, c.g, c.b, a}, blend_, flipY_,
+                       flipX_);
 }
 
 }  // namespace engine

@@ -30,9 +30,15 @@ class Sprite : public Node {
   void setTexture(Texture2D* texture);
   void setTexture(const std::string& file);
   Texture2D* getTexture() const { return texture_.get(); }
+  // Shows this rectangle of the texture, upright and untrimmed; the content size becomes its size.
   void setTextureRect(const Rect& rectInPixels);
   const Rect& getTextureRect() const { return rect_; }
+  // A frame's trimmed picture sits inside a content box of the frame's original size, at the frame's
+  // offset, so frames trimmed differently still line up; a rotated frame is drawn upright.
   void setSpriteFrame(SpriteFrame* frame);
+  // The picture shown now, as a frame (a new one; for restoring it later).
+  SpriteFrame* getSpriteFrame() const;
+  bool isTextureRectRotated() const { return rectRotated_; }
   void setSpriteFrame(const std::string& frameName);
   void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
   // The file or frame name the sprite shows ("storydialogue/3/1.png", "scissor big_2.png").
@@ -48,8 +54,13 @@ class Sprite : public Node {
   void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
  private:
+  void setFrameGeometry(const Rect& rect, bool rotated, Vec2 offset, Size contentSize);
+
   RefPtr<Texture2D> texture_;
-  Rect rect_;
+  Rect rect_;             // upright size; on the page a rotated rectangle lies on its side
+  bool rectRotated_ = false;
+  Vec2 frameOffset_;      // trimmed picture's centre from the original box's centre
+  Size frameSize_;        // the frame's original (untrimmed) size
   std::string textureName_;
   bool flipX_ = false, flipY_ = false;
   BlendFunc blend_ = BlendFunc::normal();

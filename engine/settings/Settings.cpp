@@ -230,6 +230,7 @@ void Settings::ensureLoaded() {
 
 void Settings::load() {
   values_.clear();
+  rangeWarned_.clear();
   loaded_ = true;
   blocked_ = false;
   std::string text;
@@ -240,10 +241,19 @@ void Settings::load() {
     moveAside(errnoText(err));
     return;
   }
-  if (!parse(text, values_)) moveAside("not a valid settings file");
+  const ParseReport report = parse(text, values_);
+  if (report.clean()) return;
+  if (report.refused || values_.empty()) {
+    values_.clear();
+    moveAside(report.problems.empty() ? "not a valid settings file" : report.problems.front());
+    return;
+  }
+  for (const std::string& p : report.problems) logWarn("settings: %s: %s", filePath().c_str(), p.c_str());
+  // The good entries go to a clean file at once: the damaged one is only a copy for whoever looks.
+  if (moveAside(std::to_string(report.problems.size()) + " damaged line(s)", values_.size())) flush();
 }
 
-bool Settings::moveAside(const std::string& reason) {
+bool Settings::moveAside(const std::string& reason, size_t kept) {
   const std::string path = filePath();
   // Never reuse a name: every earlier bad file stays where it was put.
   for (int n = 1; n < 100000; ++n) {
@@ -251,8 +261,13 @@ bool Settings::moveAside(const std::string& reason) {
     if (fileExists(aside)) continue;
     if (::rename(path.c_str(), aside.c_str()) == 0) {
       blocked_ = false;
-      logError("settings: %s could not be read (%s); kept it as %s and started from defaults",
-               path.c_str(), reason.c_str(), aside.c_str());
+      if (kept > 0) {
+        logError("settings: %s was damaged (%s); kept its %zu good entries and the damaged file as %s",
+                 path.c_str(), reason.c_str(), kept, aside.c_str());
+      } else {
+        logError("settings: %s could not be read (%s); kept it as %s and started from defaults",
+                 path.c_str(), reason.c_str(), aside.c_str());
+      }
       return true;
     }
     int err = errno;
@@ -335,7 +350,21 @@ void Settings::put(const std::string& key, const char* type, std::string value) 
   values_[key] = Entry{key, type, std::move(value)};
 }
 
+void Settings::setIntegerRange(const std::string& key, int min, int max) { ranges_[key] = {min, max}; }
+
 int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
+  if (!find(key)) return defaultValue;
+  const int v = readInteger(key, defaultValue);
+  auto range = ranges_.find(key);
+  if (range == ranges_.end() || (v >= range->second.first && v <= range->second.second)) return v;
+  if (rangeWarned_.insert(key).second) {
+    logWarn("settings: \"%s\" holds %d, outside %d to %d; reading it as %d", key.c_str(), v, range->second.first,
+            range->second.second, defaultValue);
+  }
+  return defaultValue;
+}
+
+int Settings::readInteger(const std::string& key, int defaultValue) {
   const Entry* e = find(key);
   if (!e) return defaultValue;
   if (e->type == "bool") return e->value == "true" ? 1 : 0;
@@ -415,47 +444,119 @@ void Settings::clear() {
   loaded_ = true;
 }
 
-bool Settings::parse(const std::string& text, std::map<std::string, Entry>& out) {
+namespace {
+
+// A line as it may appear in a log: escaped like the file itself and cut to a readable length.
+std::string quoted(std::string_view line) {
+  constexpr size_t kShown = 60;
+  std::string out = "\"";
+  appendEscaped(out, line.substr(0, kShown));
+  if (line.size() > kShown) out += "...";
+  return out + "\"";
+}
+
+// Why `line` is not an entry, or empty when it is one (then `e` holds it).
+std::string readEntry(std::string_view line, Settings::Entry& e) {
+  size_t s1 = line.find(' ');
+  size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
+  if (s2 == std::string_view::npos || line.find(' ', s2 + 1) != std::string_view::npos)
+    return "not three fields (type key value)";
+  std::string_view type = line.substr(0, s1);
+  if (type != "int" && type != "bool" && type != "float" && type != "string") return "unknown type";
+  std::string raw;
+  if (!unescape(line.substr(s1 + 1, s2 - s1 - 1), e.key)) return "the key has a raw or broken byte";
+  if (!unescape(line.substr(s2 + 1), raw)) return "the value has a raw or broken byte";
+  if (!canonicalValue(type, raw, e.value)) return "the value is not a " + std::string(type) + " or out of its range";
+  e.type = std::string(type);
+  return "";
+}
+
+}  // namespace
+
+Settings::ParseReport Settings::parse(const std::string& text, std::map<std::string, Entry>& out) {
   out.clear();
-  std::string_view rest(text);
-  // Every line, the last included, ends in '\n'; a file cut short therefore never parses.
-  auto nextLine = [&rest](std::string_view& line) {
-    size_t nl = rest.find('\n');
-    if (nl == std::string_view::npos) return false;
-    line = rest.substr(0, nl);
-    rest.remove_prefix(nl + 1);
-    return true;
+  ParseReport report;
+  if (text.empty()) {
+    report.refused = true;
+    report.problems.push_back("the file is empty");
+    return report;
+  }
+  auto problem = [&report](size_t number, std::string_view line, const std::string& why) {
+    report.problems.push_back("line " + std::to_string(number) + " " + quoted(line) + ": " + why);
   };
 
-  std::string_view line;
-  if (!nextLine(line) || line != kHeader) return false;
-  std::map<std::string, Entry> result;
-  while (nextLine(line)) {
+  std::map<std::string, size_t> lineOf;  // key -> the line it was last read from
+  size_t number = 0, entryLines = 0;
+  bool ended = false;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    ++number;
+    size_t nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+    if (nl == std::string_view::npos) {
+      // Whatever the rest says, it may be a longer value cut in half: never take it.
+      problem(number, line, "cut short (no line end)");
+      break;
+    }
+    if (!line.empty() && line.back() == '\r') {
+      // We escape every CR we write; a raw one at the end is an editor's line ending.
+      line.remove_suffix(1);
+      problem(number, line, "ends in CR LF; read without the CR");
+    }
+    if (number == 1) {
+      if (line == kHeader) continue;
+      if (line.substr(0, kHeader.size() - 1) == kHeader.substr(0, kHeader.size() - 1)) {
+        // Another version of the format: its lines may mean something else.
+        out.clear();
+        report.refused = true;
+        report.problems.push_back("line 1 " + quoted(line) + ": unknown format version");
+        return report;
+      }
+      // A lost header: the lines below may still be good. This one is read as an entry if it is one,
+      // but never counted against the end line, which counts the lines after the header.
+      Entry e;
+      if (readEntry(line, e).empty()) {
+        problem(number, line, "no header; read as an entry");
+        std::string key = e.key;
+        lineOf[key] = number;
+        out[key] = std::move(e);
+      } else {
+        problem(number, line, "neither the header nor an entry; skipped");
+      }
+      continue;
+    }
     if (line.substr(0, kEndTag.size()) == kEndTag) {
       std::string_view count = line.substr(kEndTag.size());
       size_t n = 0;
       auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-      if (count.empty() || ec != std::errc() || p != count.data() + count.size()) return false;
-      if (n != result.size() || !rest.empty()) return false;
-      out = std::move(result);
-      return true;
+      if (ended) problem(number, line, "a second end line");
+      else if (count.empty() || ec != std::errc() || p != count.data() + count.size())
+        problem(number, line, "broken end line");
+      else if (n != entryLines)
+        problem(number, line, "the end line counts " + std::to_string(n) + " entries, the file has " +
+                                  std::to_string(entryLines));
+      ended = true;
+      continue;
     }
-    size_t s1 = line.find(' ');
-    if (s1 == std::string_view::npos) return false;
-    size_t s2 = line.find(' ', s1 + 1);
-    if (s2 == std::string_view::npos || line.find(' ', s2 + 1) != std::string_view::npos)
-      return false;
-    std::string_view type = line.substr(0, s1);
+    if (ended) problem(number, line, "after the end line");
+    ++entryLines;
     Entry e;
-    std::string raw;
-    if (!unescape(line.substr(s1 + 1, s2 - s1 - 1), e.key)) return false;
-    if (!unescape(line.substr(s2 + 1), raw)) return false;
-    if (!canonicalValue(type, raw, e.value)) return false;
-    e.type = std::string(type);
+    const std::string why = readEntry(line, e);
+    if (!why.empty()) {
+      problem(number, line, why + "; skipped");
+      continue;
+    }
+    auto [it, fresh] = lineOf.try_emplace(e.key, number);
+    if (!fresh) {
+      problem(number, line, "the same key as line " + std::to_string(it->second) + "; this later line is kept");
+      it->second = number;
+    }
     std::string key = e.key;
-    if (!result.emplace(std::move(key), std::move(e)).second) return false;  // duplicate key
+    out[key] = std::move(e);
   }
-  return false;  // no end line: cut short
+  if (!ended) report.problems.push_back("no end line: the file was cut short after line " + std::to_string(number));
+  return report;
 }
 
 std::string Settings::serialize(const std::map<std::string, Entry>& in) {

@@ -10,8 +10,13 @@
 //   float read:  int -> converted; bool -> 0/1; string -> the whole string as a number.
 //   string read: int/bool/float -> their text form as stored ("42", "true", "0.5").
 // A write replaces the key's value and its type.
+//
+// A damaged file loses only its bad lines: every well-formed entry is kept, each bad line is skipped
+// with a log line naming it, the damaged file is kept aside and a clean file is written at once.
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,6 +32,10 @@ class Settings {
   std::string filePath() const;
   // $XDG_DATA_HOME/snugglo when that is an absolute path, else $HOME/.local/share/snugglo.
   static std::string defaultDirectory();
+
+  // Declares the values `key` may hold as an int (both ends included). A stored value outside them
+  // (a hand-edited negative star count) reads as the read's default, with one log line.
+  void setIntegerRange(const std::string& key, int min, int max);
 
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -49,9 +58,19 @@ class Settings {
   std::vector<Entry> entries() const;  // sorted by key
   void clear();                  // in memory only; the file stays until the next flush
 
-  // Parses the on-disk text. On success `out` holds exactly the file's entries, with values in
-  // their canonical text form; on malformed input it returns false and leaves `out` empty.
-  static bool parse(const std::string& text, std::map<std::string, Entry>& out);
+  // What reading the on-disk text found wrong.
+  struct ParseReport {
+    // Not a store of this format at all (empty, or another format version): nothing was kept.
+    bool refused = false;
+    // One text per skipped line or broken frame, naming the line ("line 3 \"int stars abc\": ...").
+    std::vector<std::string> problems;
+    bool clean() const { return !refused && problems.empty(); }
+    explicit operator bool() const { return clean(); }
+  };
+  // Parses the on-disk text line by line into `out`, values in their canonical text form. Every
+  // well-formed entry line is kept (a later line for the same key replaces an earlier one); a line
+  // cut short, malformed, or of an unknown type is skipped and named in the report.
+  static ParseReport parse(const std::string& text, std::map<std::string, Entry>& out);
   // Entries whose type is unknown or whose value does not fit the type are left out, so that the
   // result always parses back.
   static std::string serialize(const std::map<std::string, Entry>& in);
@@ -63,9 +82,12 @@ class Settings {
 
   void ensureLoaded();
   void load();
-  // Renames the unreadable file out of the way. False when that failed.
-  bool moveAside(const std::string& reason);
+  // Renames the unreadable or damaged file out of the way. False when that failed. `kept`: how many
+  // good entries were read from it (0: the store starts from defaults).
+  bool moveAside(const std::string& reason, size_t kept = 0);
   const Entry* find(const std::string& key);
+  // The int read without the declared range.
+  int readInteger(const std::string& key, int defaultValue);
   void put(const std::string& key, const char* type, std::string value);
 
   std::string directory_;
@@ -74,6 +96,8 @@ class Settings {
   // Set while an unreadable file could not be moved aside: flush must not overwrite it.
   bool blocked_ = false;
   std::string blockedReason_;
+  std::map<std::string, std::pair<int, int>> ranges_;  // declared int ranges; kept across loads
+  std::set<std::string> rangeWarned_;                   // keys whose stray value was logged already
 };
 
 }  // namespace engine

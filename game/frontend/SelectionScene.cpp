@@ -15,6 +15,7 @@
 #include "game/shell/AnalyticsManager.h"
 #include "game/shell/Links.h"
 #include "game/shell/SceneFlow.h"
+#include "game/shell/Stars.h"
 
 using namespace engine;
 
@@ -38,6 +39,9 @@ constexpr Vec2 kDialogPlace{320, 417.19028f};
 constexpr Vec2 kFreeGiftPlace{420.34354f, 141.58493f};
 constexpr Vec2 kNowButtonPlace{357.79575f, 111.22092f};
 constexpr int kLola = 6;
+// Action tags: a dialog's shrink to closed, and the story start that follows a patient tap.
+constexpr int kShutting = 0x5107;
+constexpr int kPendingStart = 0x5108;
 
 struct GridEntry {
   Vec2 position;
@@ -79,7 +83,7 @@ void blinkForever(Node* eyes, float wait) {
 
 float blinkWait(int patient) { return 0.75f * static_cast<float>(patient) + 3; }
 
-int storedStars() { return Settings::getInstance().getIntegerForKey("stars", 2); }
+int storedStars() { return game::storedStars(2); }
 
 }  // namespace
 
@@ -274,6 +278,8 @@ void SelectionScene::ShowCharacterUnlock(int patient) {
 
   unlockDialog = game::addSprite(this, "unlockDialog", "selectionscene/characterunlock/bg.png", kDialogPlace, 4);
   unlockDialog->setScale(0);
+  unlockDialog->setTag(patient);  // the patient this dialog sells
+  cancelPendingStart();
   unlockBackdrop = game::addSprite(this, "unlockBackdrop", kDialogBackdrop, {winSize.width / 2, winSize.height / 2}, 3);
   fillUnlockDialog(patient);
 
@@ -332,8 +338,18 @@ void SelectionScene::scaleDialog(Node* dialog, FiniteTimeAction* action) {
   dialog->runAction(action);
 }
 
+void SelectionScene::shutDialog(Node* dialog, float seconds) {
+  FiniteTimeAction* shrink = ScaleTo::create(seconds, 0);
+  shrink->setTag(kShutting);
+  scaleDialog(dialog, shrink);
+}
+
+void SelectionScene::cancelPendingStart() { stopActionByTag(kPendingStart); }
+
 bool SelectionScene::hitInDialog(Node* dialog, Node* button, Vec2 p) {
   if (dialog->getScaleX() <= 0 || dialog->getScaleY() <= 0) return false;
+  // A dialog on its way shut takes no more taps: a second tap on its button must not act again.
+  if (dialog->getActionByTag(kShutting)) return false;
   return button->getBoundingBox().containsPoint(dialog->convertToNodeSpace(p));
 }
 
@@ -345,6 +361,7 @@ bool SelectionScene::patientTakesTap(Sprite* patient, Vec2 p) const {
 }
 
 void SelectionScene::openEarnDialog(const char* picture) {
+  cancelPendingStart();
   earnDialog->setTexture(picture);
   scaleDialog(earnDialog, ScaleTo::create(0.2f, 1));
   earnBackdrop->setVisible(true);
@@ -354,15 +371,16 @@ void SelectionScene::closeEarnDialog() {
   AudioEngine::getInstance().playEffect(kClick);
   selectionEnabled = true;
   earnBackdrop->setVisible(false);
-  scaleDialog(earnDialog, ScaleTo::create(0.2f, 0));
+  shutDialog(earnDialog, 0.2f);
 }
 
 void SelectionScene::closeUnlockDialog(float seconds) {
-  scaleDialog(unlockDialog, ScaleTo::create(seconds, 0));
+  shutDialog(unlockDialog, seconds);
   if (unlockBackdrop) unlockBackdrop->setVisible(false);
 }
 
 void SelectionScene::openRateDialog() {
+  cancelPendingStart();
   scaleDialog(rateDialog, ScaleTo::create(0.5f, 1));
   darkOverlay->setVisible(true);
   giftSparkle->setVisible(false);
@@ -410,16 +428,19 @@ void SelectionScene::onTouchesBegan(const TouchSet& touches) {
   if (hitInDialog(unlockDialog, unlockButton, p)) {
     audio.playEffect(kClick);
     const int price = unlockButton->getTag();
-    const int stars = storedStars();
-    if (stars < price) {
+    const int patient = unlockDialog->getTag();
+    if (patient < 1 || patient > 7 || !isLocked(patients.at(static_cast<size_t>(patient - 1)))) {
+      // Already unlocked (or no patient at all): never charged again.
+      closeUnlockDialog(0.2f);
+      selectionEnabled = true;
+    } else if (!game::spendStars(price)) {
       logInfo("you do not have enough stars ***********");
       closeUnlockDialog(0.1f);
       openEarnDialog("selectionscene/earnmorestars/bg2.png");
       audio.playEffect(kDialogComesIn);
       selectionEnabled = false;
     } else {
-      Settings::getInstance().setIntegerForKey("stars", stars - price);
-      Settings::getInstance().flush();
+      characterseleted = patient;
       closeUnlockDialog(0.2f);
       unlockcharacter(characterseleted);
       PlayAnimalSound();
@@ -439,13 +460,13 @@ void SelectionScene::onTouchesBegan(const TouchSet& touches) {
     selectionEnabled = true;
     closeUnlockDialog(0.2f);
     AnalyticsManager::getinstance()->SendAnalyticsInfo("UnlockCharacter_Dlg_VideoBtn");
-    ALX::sharedALX()->showRewardedVideo();
+    ALX::sharedALX()->showRewardedVideo(VideoReward{1}, this);
   }
 
   if (hitInDialog(earnDialog, earnVideoButton, p)) {
     closeEarnDialog();
     AnalyticsManager::getinstance()->SendAnalyticsInfo("EarnMoreStars_Dlg_VideoBtn");
-    ALX::sharedALX()->showRewardedVideo();
+    ALX::sharedALX()->showRewardedVideo(VideoReward{1}, this);
   }
 
   if (hitInDialog(earnDialog, earnCloseButton, p)) closeEarnDialog();
@@ -465,13 +486,23 @@ void SelectionScene::onTouchesBegan(const TouchSet& touches) {
     Sprite* patient = patients.at(i);
     if (!patientTakesTap(patient, p) || isLocked(patient)) continue;
     patient->runAction(ScaleTo::create(0.1f, 1.0f));
-    runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this] { LoadLevel(); })}));
+    // The start goes with the patient tapped: a later tap (or a dialog opening) replaces or cancels
+    // it, and a patient that is locked by then never starts.
+    cancelPendingStart();
+    const int tapped = patient->getTag();
+    Action* start = Sequence::create({DelayTime::create(0.5f), CallFunc::create([this, tapped] {
+                                        if (isLocked(patients.at(static_cast<size_t>(tapped - 1)))) return;
+                                        characterseleted = tapped;
+                                        LoadLevel();
+                                      })});
+    start->setTag(kPendingStart);
+    runAction(start);
     break;
   }
 
   if (hitInDialog(rateDialog, rateLaterButton, p)) {
     audio.playEffect(kNavigate);
-    scaleDialog(rateDialog, ScaleTo::create(0.5f, 0));
+    shutDialog(rateDialog, 0.5f);
     darkOverlay->setVisible(false);
     giftSparkle->setVisible(true);
     nowSparkle->setVisible(false);
@@ -483,7 +514,7 @@ void SelectionScene::onTouchesBegan(const TouchSet& touches) {
     AdManager::getinstance()->openUrl(AdManager::getinstance()->storeUrl);
     Settings::getInstance().setBoolForKey("rated", true);
     Settings::getInstance().flush();
-    scaleDialog(rateDialog, ScaleTo::create(0.5f, 0));
+    shutDialog(rateDialog, 0.5f);
     darkOverlay->setVisible(false);
     freeGift->setVisible(false);
     flagnextpatient = true;
@@ -502,6 +533,7 @@ void SelectionScene::onTouchesEnded(const TouchSet& touches) {
   const Vec2 p = touches.front()->getLocation();
   if (hitInDialog(earnDialog, earnMiniGamesButton, p)) {
     AudioEngine::getInstance().playEffect(kClick);
+    shutDialog(earnDialog, 0.2f);  // leaving: a second release must not switch again
     MinigamesDialogueScene::flagselection = true;
     selectionEnabled = false;
     characterseleted = 0;
@@ -520,10 +552,8 @@ void SelectionScene::didFailToLoadAdWithError(int code) {
 }
 
 void SelectionScene::didWatchedFullVideo() {
-  // The star is saved before any animation: leaving mid-flight keeps it.
-  Settings& settings = Settings::getInstance();
-  settings.setIntegerForKey("stars", storedStars() + 1);
-  settings.flush();
+  // The bridge has already saved what the video paid; a star flies in only when one was paid.
+  if (ALX::sharedALX()->paidReward().stars <= 0) return;
   setTouchEnabled(false);
   runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this] { StartStarMovBackAnimation(); })}));
 }

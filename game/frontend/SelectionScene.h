@@ -62,6 +62,10 @@ class SelectionScene : public engine::Layer, public ALXAdLoadDelegate {
   void closeUnlockDialog(float seconds);
   // Scales a dialog, replacing whatever grow or shrink it was still running.
   static void scaleDialog(engine::Node* dialog, engine::FiniteTimeAction* action);
+  // Shrinks a dialog shut in `seconds`; it takes no taps from the first frame of the shrink.
+  static void shutDialog(engine::Node* dialog, float seconds);
+  // Drops the story start a patient tap scheduled, if it has not run yet.
+  void cancelPendingStart();
   // A touch on `button` inside `dialog`; nothing in a dialog shrunk to 0 can be hit.
   static bool hitInDialog(engine::Node* dialog, engine::Node* button, engine::Vec2 p);
   // A patient counts for a tap only while no dialog holds the screen.

@@ -45,8 +45,12 @@ bool StoryDialogueScene::init() {
   return true;
 }
 
+bool StoryDialogueScene::quitOpen() const { return quitOverlay->isVisible(); }
+
 bool StoryDialogueScene::hitInDialog(Sprite* button, Vec2 p) const {
   if (quitDialog->getScaleX() <= 0 || quitDialog->getScaleY() <= 0) return false;
+  // Shrinking after "no", the dialog takes no more taps.
+  if (!quitOpen()) return false;
   return button->getBoundingBox().containsPoint(quitDialog->convertToNodeSpace(p));
 }
 
@@ -54,12 +58,14 @@ void StoryDialogueScene::onTouchesBegan(const TouchSet& touches) {
   if (touches.empty()) return;
   const Vec2 p = touches.front()->getLocation();
   AudioEngine& audio = AudioEngine::getInstance();
-  if (playButton->getBoundingBox().containsPoint(p)) {
+  // The open quit dialog holds the screen: only its own buttons answer.
+  const bool open = quitOpen();
+  if (!open && playButton->getBoundingBox().containsPoint(p)) {
     audio.playEffect(kButtonSound);
     const std::string stage = game::stageSceneClass(SCENETAG, SelectionScene::characterseleted);
     if (!stage.empty()) game::switchTo(stage, stage == "DressupScene" ? game::fade(0.5f) : game::TransitionMaker{});
   }
-  if (closeButton->getBoundingBox().containsPoint(p)) {
+  if (!open && closeButton->getBoundingBox().containsPoint(p)) {
     audio.playEffect(kButtonSound);
     closeButton->setScale(0.9f);
   }
@@ -76,7 +82,7 @@ void StoryDialogueScene::onTouchesBegan(const TouchSet& touches) {
 void StoryDialogueScene::onTouchesEnded(const TouchSet& touches) {
   if (touches.empty()) return;
   const Vec2 p = touches.front()->getLocation();
-  if (closeButton->getBoundingBox().containsPoint(p)) {
+  if (!quitOpen() && closeButton->getBoundingBox().containsPoint(p)) {
     closeButton->setScale(1.0f);
     ShowQuitDilogue(true);
   }

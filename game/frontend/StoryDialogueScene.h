@@ -19,6 +19,8 @@ class StoryDialogueScene : public engine::Layer {
  private:
   // Hit test of a button inside the quit dialog; nothing inside can be hit while it is shrunk to 0.
   bool hitInDialog(engine::Sprite* button, engine::Vec2 p) const;
+  // The quit dialog is up (its overlay shows from the first frame of its bounce to its "no").
+  bool quitOpen() const;
 
   engine::Size winSize;
   engine::Sprite* background = nullptr;

@@ -4,10 +4,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/settings/Settings.h"
 #include "game/shell/Nodes.h"
 #include "game/shell/AdManager.h"
 #include "game/shell/SceneFlow.h"
+#include "game/shell/Stars.h"
 
 namespace game {
 
@@ -147,9 +147,7 @@ void MiniGame::BarfillActionCompleted() {
   audio.playEffect(look_.cheerSound);
 
   // The star is saved before any animation: leaving mid-flight keeps it.
-  Settings& settings = Settings::getInstance();
-  settings.setIntegerForKey("stars", settings.getIntegerForKey("stars", 2) + 1);
-  settings.flush();
+  game::awardStars(1);
 
   running = false;
   if (items_)

@@ -7,7 +7,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/settings/Settings.h"
 #include "game/shell/AnalyticsManager.h"
 #include "game/shell/SceneFlow.h"
 
@@ -35,8 +34,6 @@ constexpr GameButton kButtons[5] = {
     {591.744f, 818, "", ""},
 };
 constexpr int kCloseTag = 5;
-
-int storedStars() { return Settings::getInstance().getIntegerForKey("stars", 2); }
 
 }  // namespace
 
@@ -116,7 +113,7 @@ void MinigamesDialogueScene::onTouchesBegan(const TouchSet& touches) {
   if (videoButton->getBoundingBox().containsPoint(videoButton->getParent()->convertToNodeSpace(p))) {
     audio.playEffect(kClick);
     AnalyticsManager::getinstance()->SendAnalyticsInfo("MiniGames_Sel_VideoAd");
-    ALX::sharedALX()->showRewardedVideo();
+    ALX::sharedALX()->showRewardedVideo(VideoReward{1}, this);
   }
 }
 
@@ -131,10 +128,8 @@ void MinigamesDialogueScene::didFailToLoadAdWithError(int code) {
 }
 
 void MinigamesDialogueScene::didWatchedFullVideo() {
-  // The star is saved before any animation: leaving mid-flight keeps it.
-  Settings& settings = Settings::getInstance();
-  settings.setIntegerForKey("stars", storedStars() + 1);
-  settings.flush();
+  // The bridge has already saved what the video paid; a star flies in only when one was paid.
+  if (ALX::sharedALX()->paidReward().stars <= 0) return;
   setTouchEnabled(false);
   runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([this] { StartStarMovBackAnimation(); })}));
 }

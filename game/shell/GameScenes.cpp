@@ -11,9 +11,18 @@
 #include "game/shell/SplashScene.h"
 #include "game/stages/bath/BathScene.h"
 #include "game/stages/care/CareScene.h"
+#include "game/stages/care/LunaCareScene.h"
+#include "game/stages/care/PandaCareScene.h"
+#include "game/stages/care/PoneyCareScene.h"
+#include "game/stages/care/PugDogCareScene.h"
 #include "game/stages/care/SmallDogCareScene.h"
+#include "game/stages/care/TurtleCareScene.h"
+#include "game/stages/care/XraySkeleton.h"
 #include "game/stages/cleaning/CleaningScene.h"
+#include "game/stages/cleaning/LunaCleaningScene.h"
 #include "game/stages/cleaning/PandaCleaningScene.h"
+#include "game/stages/cleaning/PoneyCleaningScene.h"
+#include "game/stages/cleaning/PugDogCleaningScene.h"
 #include "game/stages/cleaning/SmallDogCleaningScene.h"
 #include "game/stages/cleaning/TurtleCleaningScene.h"
 #include "game/stages/dressup/DressupScene.h"
@@ -29,11 +38,20 @@ void registerGameScenes() {
   r.add("SelectionScene", &SelectionScene::scene);
   r.add("StoryDialogueScene", &StoryDialogueScene::scene);
   r.add("CleaningScene", &CleaningScene::scene);
+  r.add("LunaCleaningScene", &LunaCleaningScene::scene);
   r.add("SmallDogCleaningScene", &SmallDogCleaningScene::scene);
+  r.add("PugDogCleaningScene", &PugDogCleaningScene::scene);
   r.add("TurtleCleaningScene", &TurtleCleaningScene::scene);
+  r.add("PoneyCleaningScene", &PoneyCleaningScene::scene);
   r.add("PandaCleaningScene", &PandaCleaningScene::scene);
   r.add("CareScene", &CareScene::scene);
+  r.add("LunaCareScene", &LunaCareScene::scene);
   r.add("SmallDogCareScene", &SmallDogCareScene::scene);
+  r.add("PugDogCareScene", &PugDogCareScene::scene);
+  r.add("TurtleCareScene", &TurtleCareScene::scene);
+  r.add("PoneyCareScene", &PoneyCareScene::scene);
+  r.add("PandaCareScene", &PandaCareScene::scene);
+  r.add("XraySkeleton", &XraySkeleton::scene);
   r.add("DressupScene", &DressupScene::scene);
   r.add("BathScene", &BathScene::scene);
   r.add("MinigamesDialogueScene", &MinigamesDialogueScene::scene);

@@ -2,7 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/settings/Settings.h"
+#include "game/shell/Stars.h"
 
 namespace game {
 
@@ -20,17 +20,23 @@ StarCounter StarCounter::build(Node* layer, const StarCounterLook& look, int def
     c.plusButton->setPosition(153.74188f, 33.84955f);
     c.background->addChild(c.plusButton, 1);
   }
-  c.label = Label::create(std::to_string(Settings::getInstance().getIntegerForKey("stars", defaultStars)), look.font);
+  c.label = Label::create("", look.font);
   c.label->setName("starCount");
   c.label->setAnchorPoint({0.5f, 0.5f});
   c.label->setPosition(99.16708f, 27.162292f);
-  c.label->setScale(0.7f);
   c.background->addChild(c.label);
+  c.show(storedStars(defaultStars));
   return c;
 }
 
 void StarCounter::show(int stars) {
-  if (label) label->setString(std::to_string(stars));
+  if (!label) return;
+  label->setString(std::to_string(stars));
+  // Between the star icon and the plus button there is room for about two digits at the usual
+  // size; a longer count shrinks to fit rather than spill over them.
+  constexpr float kScale = 0.7f, kRoom = 52;
+  const float width = label->getContentSize().width * kScale;
+  label->setScale(width > kRoom ? kScale * kRoom / width : kScale);
 }
 
 void startStarFlyBack(Layer* layer, StarCounter& counter, const StarFlyBackLook& look) {
@@ -56,7 +62,7 @@ void catchUpStarCounter(Layer* layer, StarCounter& counter, const StarFlyBackLoo
   }
   layer->setTouchEnabled(true);
   counter.background->runAction(Sequence::create({ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)}));
-  counter.show(Settings::getInstance().getIntegerForKey("stars", look.catchUpDefault));
+  counter.show(storedStars(look.catchUpDefault));
   AudioEngine::getInstance().playEffect(look.completeSound);
 }
 

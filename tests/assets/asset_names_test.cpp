@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/resources/SpriteFrameCache.h"
 
 namespace fs = std::filesystem;
 
@@ -94,18 +97,18 @@ bool pictureSize(const fs::path& file, int& w, int& h) {
 // Frame rectangles of a sheet: name -> (x, y, w, h), plus the page file name.
 struct Sheet {
     std::string texture;
-    std::map<std::string, std::vector<int>> frames;
+    std::map<std::string, engine::SpriteSheetFrame> frames;
 };
 
+// Read with the engine's own sheet reader, so a sheet the game could not load fails here too.
 Sheet readSheet(const fs::path& plist) {
     Sheet s;
-    std::string t = slurp(plist);
-    std::smatch m;
-    if (std::regex_search(t, m, std::regex("<key>texture</key>\\s*<string>([^<]*)</string>"))) s.texture = m[1];
-    std::regex frame("<key>([^<]*)</key>\\s*<dict>\\s*<key>x</key><integer>(\\d+)</integer>\\s*<key>y</key><integer>(\\d+)</integer>"
-                     "\\s*<key>w</key><integer>(\\d+)</integer>\\s*<key>h</key><integer>(\\d+)</integer>");
-    for (auto it = std::sregex_iterator(t.begin(), t.end(), frame); it != std::sregex_iterator(); ++it)
-        s.frames[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5])};
+    std::string error;
+    std::optional<engine::SpriteSheetData> data = engine::parseSpriteSheet(slurp(plist), &error);
+    EXPECT_TRUE(data.has_value()) << plist << ": " << error;
+    if (!data) return s;
+    s.texture = data->texture.empty() ? plist.stem().string() + ".png" : data->texture;
+    for (auto& f : data->frames) s.frames[f.name] = f;
     return s;
 }
 
@@ -162,8 +165,7 @@ TEST(AssetFolder, SheetsCarryTheNamedFramesInsideTheirPages) {
         std::string page = folderOf(sheet) + s.texture;
         ASSERT_TRUE(manifest().count(page)) << sheet << " names a page that is not generated: " << page;
         const Entry& pe = manifest().at(page);
-        const auto& r = s.frames.at(frame);
-        EXPECT_TRUE(r[2] > 0 && r[3] > 0 && r[0] + r[2] <= pe.w && r[1] + r[3] <= pe.h) << sheet << " " << frame << " lies outside its page";
+        EXPECT_EQ(engine::checkSheetFrame(s.frames.at(frame), pe.w, pe.h), "") << sheet << " " << frame;
     }
 }
 

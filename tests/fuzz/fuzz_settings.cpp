@@ -1,5 +1,5 @@
 // Fuzzes the settings file reader: no input may crash it or read out of bounds, and whatever it
-// accepts must survive a write and a second read unchanged.
+// keeps (from a clean or a damaged file) must be written clean and survive a second read unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   std::map<std::string, Settings::Entry> first;
-  if (Settings::parse(text, first)) {
-    const std::string written = Settings::serialize(first);
-    std::map<std::string, Settings::Entry> second;
-    if (!Settings::parse(written, second) || second != first) std::abort();
-    if (Settings::serialize(second) != written) std::abort();
-  }
+  const Settings::ParseReport report = Settings::parse(text, first);
+  if (report.refused && !first.empty()) std::abort();
+  if (!report.clean() && report.problems.empty()) std::abort();
+  const std::string written = Settings::serialize(first);
+  std::map<std::string, Settings::Entry> second;
+  if (!Settings::parse(written, second).clean() || second != first) std::abort();
+  if (Settings::serialize(second) != written) std::abort();
 
   // The same bytes as an arbitrary key and value of every type must round-trip too.
   const size_t half = size / 2;
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     in[k] = {k, type, value};
   }
   std::map<std::string, Settings::Entry> out;
-  if (!Settings::parse(Settings::serialize(in), out)) std::abort();
+  if (!Settings::parse(Settings::serialize(in), out).clean()) std::abort();
   if (out.count(key) != 1 || out[key] != in[key]) std::abort();
   return 0;
 }

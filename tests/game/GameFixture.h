@@ -26,6 +26,7 @@
 #include "game/frontend/SelectionScene.h"
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/minigames/MinigamesDialogueScene.h"
+#include "game/shell/ALX.h"
 #include "game/shell/SceneFlow.h"
 #include "host/Host.h"
 #include "host/ScriptHooks.h"
@@ -89,6 +90,7 @@ class GameFixture : public ::testing::Test {
     desktopHost_ = std::make_unique<host::DesktopHost>(std::move(options));
     host::setCurrentHost(desktopHost_.get());
     host::hostScriptBegin();
+    ALX::sharedALX()->forget();
     game::registerGameScenes();
   }
 

@@ -1,7 +1,7 @@
 // Trixie's care, played like a player: cream on three spots and rubbed in, the claws clipped in the
 // close-up, the perfume held over her until she is dry, the ticks, the next button to the dress-up's
 // story card, home and more apps.
-#include "tests/game/GameFixture.h"
+#include "tests/game/CareFixture.h"
 
 #include <array>
 
@@ -16,60 +16,15 @@ using kit::HitTest;
 
 namespace {
 
-class TrixieCare : public GameFixture {
+class TrixieCare : public CareFixture {
  protected:
-  CareScene* openStage() {
-    open("CareScene");
-    return stage();
-  }
+  CareScene* openStage() { return openCare<CareScene>("CareScene", 1); }
   CareScene* stage() const { return screenAs<CareScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
-  bool called(const std::string& method) const {
-    for (const auto& c : audio().calls())
-      if (c.method == method) return true;
-    return false;
-  }
-
-  // Where the finger goes so that the tube's nozzle lands on cream spot `i`.
-  Vec2 nozzleOn(int i) const { return at("creamArrows." + std::to_string(i)) - care::CreamTask::kNozzle; }
-  // Where the finger goes so that the cutter's blade lands on claw `i`.
-  Vec2 bladeOn(int i) const { return at("nails." + std::to_string(i)) - care::NailTask::kBlade; }
   Vec2 pawB() const { return node("torso")->convertToWorldSpace({90.87137f, 27.960426f}); }
-
-  void putCreamOn(const std::array<int, 3>& order) {
-    press(at("creamPanel"));
-    for (int i : order) move(nozzleOn(i));
-    release({320, 480});
-    wait(0.2);  // the splashes grow in
-  }
-  void rub(Vec2 p, int moves) {
-    press(p);
-    for (int k = 0; k < moves; ++k) move(p);
-    release(p);
-  }
-  void creamDone() {
-    putCreamOn({1, 2, 3});
-    for (int i = 1; i <= 3; ++i) rub(at("creamArrows." + std::to_string(i)), 51);
-  }
-  void openCloseUp() {
-    press(at("nailPanel"));
-    move(pawB());
-    wait(0.6);  // the close-up grows and the cutter flies in
-    release(pawB());
-  }
+  void openCloseUp() { openNailCloseUp(pawB()); }
   void nailsDone() {
     openCloseUp();
-    press(at("nailCutter"));
-    for (int i = 1; i <= 8; ++i) move(bladeOn(i));
-    release({320, 240});
-  }
-  void dry(int steps) {
-    for (int k = 0; k < steps; ++k) move({320, 480});
-  }
-  void perfumeDone() {
-    press(at("perfumePanel"));
-    dry(255);
-    release({320, 480});
+    clipAllNails();
   }
 };
 

@@ -1,6 +1,6 @@
 // Trixie's cleaning, played like a player: the shirt into the basket, the sweets onto the plate, the
 // tufts cut, the stains wiped, the ticks, the next button to the bath's story card, home and more apps.
-#include "tests/game/GameFixture.h"
+#include "tests/game/CleaningFixture.h"
 
 #include <cmath>
 
@@ -13,14 +13,13 @@ using kit::HitTest;
 
 namespace {
 
-class TrixieCleaning : public GameFixture {
+class TrixieCleaning : public CleaningFixture {
  protected:
   CleaningScene* openStage() {
     open("CleaningScene");
     return stage();
   }
   CleaningScene* stage() const { return screenAs<CleaningScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
 
   // The basket is there 1.03 s after the start and on screen 0.5 s later.
   void basketIn() { wait(1.6); }
@@ -73,17 +72,11 @@ class TrixieCleaning : public GameFixture {
   }
 };
 
-TEST_F(TrixieCleaning, TheStoryHubOpensItForTrixiesFirstStage) {
-  open("StoryDialogueScene");
-  tap("playButton");
-  frames(1);
-  ASSERT_EQ(screen(), "CleaningScene");
-  const std::string name = "Trixie_Cleaning_Sen";
-  EXPECT_TRUE(hostCalled("SendFlurryinfo", &name));
+TEST_F(TrixieCleaning, TrixieWaitsInHerShirtWithEveryToolOffScreen) {
+  openStage();
   EXPECT_EQ(sprite("body")->getTextureName(), "character/1.png");
   EXPECT_FLOAT_EQ(node("closedEyes")->getScale(), 0.95f);
   EXPECT_EQ(sprite("bathDirt")->getTextureName(), "BathScene/bath dirt_trixie.png");
-  EXPECT_FALSE(node("barFrame")->isVisible());
   // Every tool waits off-screen until the shirt is in the basket.
   for (const char* panel : {"glovesPanel", "scissorsPanel", "tissueBoxFull"}) EXPECT_GT(node(panel)->getPositionX(), 640) << panel;
   EXPECT_LT(node("toolTray")->getPositionY(), 0);
@@ -364,36 +357,9 @@ TEST_F(TrixieCleaning, NextDoesNothingUntilFullyFadedInThenLeadsToTheBathCard) {
   glovesDone();
   EXPECT_EQ(s->getTickCount(), 0);
   EXPECT_TRUE(played("sounds/level complete.mp3"));
-  wait(0.5);
-  ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  expectNextIgnoredWhileFading(next, "CleaningScene");
-
-  wait(0.6);
-  ASSERT_NO_FATAL_FAILURE(tapShownNext(next, 2));
-  ASSERT_NO_FATAL_FAILURE(expectSlideInToStoryCard());
-  wait(0.8);
-  ASSERT_EQ(screen(), "StoryDialogueScene");
-  EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/1/2.png");
+  expectNextLeadsToBathCard(next, "CleaningScene", 1, false);
 }
 
-TEST_F(TrixieCleaning, HomeGoesToTheMenuThroughAWhiteFadeWithoutASound) {
-  openStage();
-  wait(0.3);
-  audio().clearCalls();
-  tap(at("homeButton"));
-  for (const auto& c : audio().calls()) EXPECT_NE(c.method, "stopAllEffects");
-  EXPECT_FALSE(played("sounds/btnsound.mp3"));
-  expectWhiteFadeToMenu();
-}
 
-TEST_F(TrixieCleaning, MoreAppsShowsTheInterstitialAndTheStageStays) {
-  openStage();
-  tap(at("moreAppsButton"));
-  const std::string where = "InGameMoreApps";
-  EXPECT_TRUE(hostCalled("ShowChartboost", &where));
-  EXPECT_TRUE(played("sounds/birthday_candle pick up.mp3"));
-  frames(2);
-  EXPECT_EQ(screen(), "CleaningScene");
-}
 
 }  // namespace

@@ -215,7 +215,8 @@ TEST_F(MinigamesHub, AWatchedVideoPaysOneStarThatFliesIntoTheCounter) {
   EXPECT_EQ(counterText(), "5");
 }
 
-TEST_F(MinigamesHub, AVideoFinishedAfterLeavingPaysNothing) {
+// What the child watched for is paid even when the hub is gone by the end of the video.
+TEST_F(MinigamesHub, AVideoFinishedAfterLeavingStillPaysItsStar) {
   settings().setIntegerForKey("stars", 4);
   open("MinigamesDialogueScene");
   tap("videoButton");
@@ -223,7 +224,20 @@ TEST_F(MinigamesHub, AVideoFinishedAfterLeavingPaysNothing) {
   frames(1);
   ASSERT_EQ(screen(), "MenuScene");
   wait(host::DesktopHost::kVideoSeconds + 3);
-  EXPECT_EQ(settings().getIntegerForKey("stars", 0), 4);
+  EXPECT_EQ(settings().getIntegerForKey("stars", 0), 5);
+  settings().setDirectory(settings().getDirectory());  // read back from disk: it was flushed
+  EXPECT_EQ(settings().getIntegerForKey("stars", 0), 5);
+}
+
+TEST_F(MinigamesHub, ADoubleTapOnTheVideoButtonAsksForOneVideo) {
+  desktopHost().setVideoMode(host::DesktopHost::VideoMode::Never);
+  open("MinigamesDialogueScene");
+  tap("videoButton");
+  tap("videoButton");
+  EXPECT_EQ(desktopHost().pendingVideos(), 1u);
+  wait(ALX::kRepeatSeconds);
+  tap("videoButton");
+  EXPECT_EQ(desktopHost().pendingVideos(), 2u) << "a later tap asks again";
 }
 
 TEST(MiniGameBarLayerTest, FrameAcrossTheTopAndAFillThatGrowsWithTheScale) {

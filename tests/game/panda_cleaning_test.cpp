@@ -1,7 +1,7 @@
 // Sammy's cleaning, played like a player: the five spiders tapped away, three thorns plucked onto the
 // plate, three tufts shaved off, five stings creamed, the ticks, and the next button to the bath's
 // story card; home.
-#include "tests/game/GameFixture.h"
+#include "tests/game/CleaningFixture.h"
 
 #include "game/frontend/StoryDialogueScene.h"
 #include "game/stages/cleaning/PandaCleaningScene.h"
@@ -16,24 +16,13 @@ constexpr Vec2 kGripFromFinger{-35, 40};
 constexpr Vec2 kBladeFromFinger{-25, 75};
 constexpr Vec2 kNozzleFromFinger{-43, 75};
 
-class SammyCleaning : public GameFixture {
+class SammyCleaning : public CleaningFixture {
  protected:
-  PandaCleaningScene* openStage() {
-    SelectionScene::characterseleted = 7;
-    open("PandaCleaningScene");
-    return stage();
-  }
+  PandaCleaningScene* openStage() { return openAs<PandaCleaningScene>("PandaCleaningScene", 7); }
   PandaCleaningScene* stage() const { return screenAs<PandaCleaningScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
 
-  // Taps the spider `name` where it is at that moment; the hanging ones first get down into view.
-  void tapSpider(const std::string& name) {
-    for (int i = 0; i < 300 && at(name).y > 700; ++i) frames(1);
-    tap(at(name));
-    frames(1);
-  }
   void killAllSpiders() {
-    for (const char* n : {"spiders.4", "spiders.5", "spiders.1", "spiders.2", "spiders.3"}) tapSpider(n);
+    for (const char* n : {"spiders.4", "spiders.5", "spiders.1", "spiders.2", "spiders.3"}) tapPest(n);
   }
   // The last panel arrives 2 s after the last spider and slides for 0.5 s.
   void toolsIn() {
@@ -41,15 +30,7 @@ class SammyCleaning : public GameFixture {
     wait(2.6);
   }
 
-  void pluckThorn(int i) {
-    press(at("pluckerPanel"));
-    move(at("woodPieces." + std::to_string(i)) - kGripFromFinger);
-    wait(1.05);  // the plate slides in
-    const Vec2 p = at("woodPlate") - kGripFromFinger;
-    move(p);
-    release(p);
-    wait(1.05);  // the plate slides out and empties
-  }
+  void pluckThorn(int i) { pluckOntoPlate(i, kGripFromFinger); }
   // `passes` moves of the shaver's blade over tuft i (1..3), the finger kept down, then up.
   void shave(int i, int passes) {
     press(at("shaverPanel"));
@@ -78,16 +59,6 @@ class SammyCleaning : public GameFixture {
   }
 };
 
-TEST_F(SammyCleaning, TheStoryHubOpensItForSammysFirstStage) {
-  SelectionScene::characterseleted = 7;
-  open("StoryDialogueScene");
-  tap("playButton");
-  frames(1);
-  ASSERT_EQ(screen(), "PandaCleaningScene");
-  const std::string name = "Sammy_Cleaning_Sen";
-  EXPECT_TRUE(hostCalled("SendFlurryinfo", &name));
-  EXPECT_EQ(sprite("background")->getTextureName(), "cleaningscene/smalldog/bg.jpg");
-}
 
 TEST_F(SammyCleaning, SammyArrivesWithSpidersThornsTuftsAndStings) {
   openStage();
@@ -166,15 +137,7 @@ TEST_F(SammyCleaning, SammyArrivesWithSpidersThornsTuftsAndStings) {
 
 TEST_F(SammyCleaning, HangingSpidersDropIntoTheUpperMiddleAndCrawlersWalkTheBack) {
   openStage();
-  for (int i = 1; i <= 3; ++i) {
-    const std::string n = "spiders." + std::to_string(i);
-    EXPECT_EQ(node(n)->getParent(), node("bodyBack")->getParent()) << n;
-    EXPECT_EQ(node(n)->getLocalZOrder(), 1);
-    Node* thread = node(n)->getChildren().front();
-    EXPECT_EQ(static_cast<Sprite*>(thread)->getTextureName(), "cleaningscene/panda/spiders/spider_white line.png");
-    EXPECT_EQ(thread->getAnchorPoint(), Vec2(0.5f, 0));
-    EXPECT_EQ(thread->getLocalZOrder(), -1);
-  }
+  expectHangingSpiders(1);
   for (int i = 4; i <= 5; ++i) {
     const std::string n = "spiders." + std::to_string(i);
     EXPECT_EQ(node(n)->getParent()->getName(), "bodyBack") << n;
@@ -205,52 +168,7 @@ TEST_F(SammyCleaning, HangingSpidersDropIntoTheUpperMiddleAndCrawlersWalkTheBack
   }
 }
 
-TEST_F(SammyCleaning, ATapSquashesAtMostOneSpiderAndEmptySpotsNothing) {
-  PandaCleaningScene* s = openStage();
-  tap(Vec2{600, 300});
-  EXPECT_EQ(s->spidersLeft(), 5u);
-  EXPECT_FALSE(played("sounds/level 2_bee killing sound.mp3"));
 
-  Node* a = node("spiders.1");
-  Node* b = node("spiders.2");
-  a->stopAllActions();
-  b->stopAllActions();
-  a->setPosition({320, 600});
-  b->setPosition({320, 600});
-  tap(Vec2{320, 600});
-  EXPECT_EQ(s->spidersLeft(), 4u);
-  EXPECT_EQ(node("spiders.1"), nullptr);
-  EXPECT_NE(node("spiders.2"), nullptr);
-  EXPECT_EQ(timesPlayed("sounds/level 2_bee killing sound.mp3"), 1);
-  auto* puff = dynamic_cast<ParticleSystem*>(node("squashPuff"));
-  ASSERT_NE(puff, nullptr);
-  EXPECT_TRUE(puff->isActive());
-  EXPECT_EQ(puff->getPosition(), Vec2(320, 600));
-  EXPECT_EQ(audio().loopingEffects(), 1u);  // still buzzing
-  wait(3);
-  EXPECT_GT(node("pluckerPanel")->getPositionX(), 640);  // no tools yet
-}
-
-TEST_F(SammyCleaning, TheLastSpiderSilencesTheFliesAndBringsTheTools) {
-  PandaCleaningScene* s = openStage();
-  for (const char* n : {"spiders.4", "spiders.5", "spiders.1", "spiders.2"}) tapSpider(n);
-  audio().clearCalls();
-  tapSpider("spiders.3");
-  EXPECT_EQ(s->spidersLeft(), 0u);
-  EXPECT_EQ(audio().loopingEffects(), 0u);
-  frames(1);
-  EXPECT_TRUE(node("lipsHappy")->isVisible());  // the smile for the last squashed spider
-  EXPECT_EQ(timesPlayed("sounds/tool_comes in-1.mp3"), 1);
-  wait(0.25);
-  EXPECT_TRUE(played("sounds/grinch_aa.mp3"));
-  wait(0.3);
-  EXPECT_NEAR(node("toolTray")->getPositionY(), sprite("toolTray")->getContentSize().height / 2, 1e-3);
-  wait(2.1);
-  EXPECT_EQ(timesPlayed("sounds/tool_comes in-1.mp3"), 4);
-  EXPECT_NEAR(node("pluckerPanel")->getPositionX(), 105.02f, 1e-3);
-  EXPECT_NEAR(node("shaverPanel")->getPositionX(), 319.67f, 1e-3);
-  EXPECT_NEAR(node("creamPanel")->getPositionX(), 517.90f, 1e-3);
-}
 
 // ------------------------------------------------------------------ plucker and thorns
 
@@ -527,22 +445,6 @@ TEST_F(SammyCleaning, ThreeToolsInAnyOrderRevealNextWhichLeadsToTheBathCard) {
   expectSlideInToStoryCard();
 }
 
-TEST_F(SammyCleaning, HomeStopsTheBuzzClicksAndFadesThroughWhiteToTheMenu) {
-  openStage();
-  audio().clearCalls();
-  tap(at("homeButton"));
-  EXPECT_EQ(audio().loopingEffects(), 0u);
-  EXPECT_TRUE(played("sounds/btnsound.mp3"));
-  expectWhiteFadeToMenu();
-}
 
-TEST_F(SammyCleaning, MoreAppsAsksForTheInterstitial) {
-  openStage();
-  tap(at("moreAppsButton"));
-  const std::string where = "InGameMoreApps";
-  EXPECT_TRUE(hostCalled("ShowChartboost", &where));
-  EXPECT_TRUE(played("sounds/birthday_candle pick up.mp3"));
-  EXPECT_EQ(screen(), "PandaCleaningScene");
-}
 
 }  // namespace

@@ -495,7 +495,8 @@ TEST_F(Selection, RewardedVideoPaysAtOnceButTheCounterCatchesUpWhenTheStarLands)
   EXPECT_FALSE(node("darkOverlay")->isVisible());
 }
 
-TEST_F(Selection, VideoFinishedAfterLeavingPaysNothing) {
+// What the child watched for is paid even when selection is gone by the end of the video.
+TEST_F(Selection, VideoFinishedAfterLeavingStillPaysItsStar) {
   desktopHost().setVideoMode(host::DesktopHost::VideoMode::Never);
   openSelection();
   tap(patient(2));
@@ -509,8 +510,8 @@ TEST_F(Selection, VideoFinishedAfterLeavingPaysNothing) {
   }
   ASSERT_TRUE(desktopHost().completeVideo());
   frames(1);
-  EXPECT_EQ(settings().getIntegerForKey("stars", 2), 2);
-  EXPECT_EQ(onDisk("stars"), "<absent>");
+  EXPECT_EQ(settings().getIntegerForKey("stars", 2), 3);
+  EXPECT_EQ(onDisk("stars"), "3");
 }
 
 TEST_F(Selection, LolaLaterKeepsHerLockedAndCanBeAskedAgain) {

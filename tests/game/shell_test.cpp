@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Compositor.h"
@@ -14,6 +17,7 @@
 #include "game/shell/AppDelegate.h"
 #include "game/shell/InventoryManager.h"
 #include "game/shell/StarCounter.h"
+#include "game/shell/Stars.h"
 
 using namespace engine;
 
@@ -161,6 +165,37 @@ TEST_F(Shell, FlyBackShowsTheNewCountOnlyWhenTheStarLands) {
 }
 
 // Every switch the shell and the front end make, with its transition; the back key on each of them.
+// Awards stop at the largest count instead of wrapping round; a negative hand-edited count reads as
+// the default; whatever is stored, the counter's text stays between its star and its plus button.
+TEST_F(Shell, StarsSaturateAndTheCounterTextFitsItsFrame) {
+  const int most = std::numeric_limits<int>::max();
+  settings().setIntegerForKey("stars", most - 1);
+  EXPECT_EQ(game::awardStars(1), most);
+  EXPECT_EQ(game::awardStars(1), most);
+  EXPECT_EQ(game::storedStars(2), most);
+  settings().setIntegerForKey("stars", -4);
+  EXPECT_EQ(game::storedStars(2), 2);
+  EXPECT_FALSE(game::spendStars(3));
+  EXPECT_TRUE(game::spendStars(2));
+  EXPECT_EQ(game::storedStars(2), 0);
+
+  for (int stars : {0, 7, 42, 999, 123456, most}) {
+    SCOPED_TRACE(stars);
+    settings().setIntegerForKey("stars", stars);
+    Director::getInstance()->reset();
+    open("SelectionScene");
+    auto* label = dynamic_cast<Label*>(node("starCount"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), std::to_string(stars));
+    const Rect box = label->getBoundingBox();  // in the counter's space
+    EXPECT_GE(box.getMinX(), 66) << "over the star icon";
+    EXPECT_LE(box.getMaxX(), node("plusButton")->getBoundingBox().getMinX()) << "over the plus button";
+    if (stars < 100) {
+      EXPECT_NEAR(label->getScale(), 0.7f, 1e-4) << "short counts keep their size";
+    }
+  }
+}
+
 TEST_F(Shell, SceneFlowTable) {
   auto tapIn = [this](const char* dialog, const char* button) {
     tap(node(dialog)->convertToWorldSpace(node(button)->getPosition()));
@@ -225,6 +260,24 @@ TEST_F(Shell, SceneFlowTable) {
     row.setUp();
     EXPECT_EQ(watchSwitch(row.trigger, row.within), expect);
   }
+}
+
+// Every screen the story hub can open for a (stage, patient) pair is part of the build.
+TEST_F(Shell, EveryStageOfTheStoryTableIsRegistered) {
+  // Cleaning scenes being built on another branch; drop each name here once it is merged.
+  const std::set<std::string> stillBeingBuilt = {"LunaCleaningScene", "PugDogCleaningScene", "PoneyCleaningScene"};
+  for (int stage = 1; stage <= 4; ++stage) {
+    for (int patient = 1; patient <= 7; ++patient) {
+      const std::string name = game::stageSceneClass(stage, patient);
+      SCOPED_TRACE(name);
+      ASSERT_FALSE(name.empty());
+      if (stillBeingBuilt.count(name) && !SceneRegistry::getInstance().has(name)) continue;
+      EXPECT_TRUE(SceneRegistry::getInstance().has(name)) << "stage " << stage << ", patient " << patient;
+    }
+  }
+  EXPECT_TRUE(SceneRegistry::getInstance().has("XraySkeleton"));
+  EXPECT_EQ(game::stageSceneClass(0, 1), "");
+  EXPECT_EQ(game::stageSceneClass(3, 8), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Buddy's care, played like a player: the magnifying glass on his coat opens the germ close-up, the
 // germs that jump clear of the hair are tapped away, the perfume dries him, the brush brushes him, and
 // the three ticks bring the next button to the dress-up's story card.
-#include "tests/game/GameFixture.h"
+#include "tests/game/CareFixture.h"
 
 #include <algorithm>
 #include <map>
@@ -26,28 +26,12 @@ constexpr Vec2 kUnderHair{255, 180};
 constexpr Vec2 kOnBuddy{320, 480};
 constexpr Vec2 kBesideBuddy{600, 500};
 
-class BuddyCare : public GameFixture {
+class BuddyCare : public CareFixture {
  protected:
-  SmallDogCareScene* openStage() {
-    SelectionScene::characterseleted = 3;
-    open("SmallDogCareScene");
-    return stage();
-  }
+  SmallDogCareScene* openStage() { return openCare<SmallDogCareScene>("SmallDogCareScene", 3); }
   SmallDogCareScene* stage() const { return screenAs<SmallDogCareScene>(); }
   const care::GermGame& germs() const { return stage()->getGermGame(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
   Vec2 inView(Vec2 v) const { return node("germView")->convertToWorldSpace(v); }
-  float fill() const { return node("barFill")->getScaleY(); }
-  bool called(const std::string& method) const {
-    for (const auto& c : audio().calls())
-      if (c.method == method) return true;
-    return false;
-  }
-  bool playedLooped(const std::string& path) const {
-    for (const auto& c : audio().calls())
-      if (c.method == "playEffect" && c.path == path && c.arg == "loop") return true;
-    return false;
-  }
 
   void openGermGame() {
     press(at("magnifierPanel"));
@@ -75,16 +59,7 @@ class BuddyCare : public GameFixture {
     for (int i = 1; i <= 8; ++i) killGerm(i);
     wait(0.6);
   }
-  void perfumeDone() {
-    press(at("perfumePanel"));
-    for (int k = 0; k < 255; ++k) move({320, 480});
-    release({320, 480});
-  }
-  void brushDone() {
-    press(at("brushPanel"));
-    for (int k = 0; k < 255; ++k) move(kOnBuddy);
-    release(kOnBuddy);
-  }
+  void brushDone() { CareFixture::brushDone(kOnBuddy); }
 };
 
 TEST_F(BuddyCare, TheStoryHubOpensItForBuddysThirdStageLaidOutAsDrawn) {

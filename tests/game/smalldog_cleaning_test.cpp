@@ -1,7 +1,7 @@
 // Buddy's cleaning, played like a player: the five bees tapped away, the honey wiped with the towel,
 // the thorns plucked onto the plate, the stings creamed, the ticks, the next button to the bath's
 // story card, home and more apps.
-#include "tests/game/GameFixture.h"
+#include "tests/game/CleaningFixture.h"
 
 #include "engine/particles/ParticleSystem.h"
 #include "game/frontend/SelectionScene.h"
@@ -17,15 +17,10 @@ namespace {
 constexpr const char* kVoice = "sounds/small dog_normal sound.mp3";
 constexpr const char* kComing = "sounds/tool_comes in-1.mp3";
 
-class BuddyCleaning : public GameFixture {
+class BuddyCleaning : public CleaningFixture {
  protected:
-  SmallDogCleaningScene* openStage() {
-    SelectionScene::characterseleted = 3;
-    open("SmallDogCleaningScene");
-    return stage();
-  }
+  SmallDogCleaningScene* openStage() { return openAs<SmallDogCleaningScene>("SmallDogCleaningScene", 3); }
   SmallDogCleaningScene* stage() const { return screenAs<SmallDogCleaningScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
 
   // Taps the first bee still buzzing, where it is at this moment.
   void tapABee() {
@@ -84,14 +79,8 @@ class BuddyCleaning : public GameFixture {
   }
 };
 
-TEST_F(BuddyCleaning, TheStoryHubOpensItForBuddysFirstStage) {
-  SelectionScene::characterseleted = 3;
-  open("StoryDialogueScene");
-  tap("playButton");
-  frames(1);
-  ASSERT_EQ(screen(), "SmallDogCleaningScene");
-  const std::string name = "Buddy_Cleaning_Sen";
-  EXPECT_TRUE(hostCalled("SendFlurryinfo", &name));
+TEST_F(BuddyCleaning, BuddyArrivesWithHoneyThornsAndStings) {
+  openStage();
   ASSERT_NO_FATAL_FAILURE(expectLayout({
       {"body", "character/3.png", {347.0701f, 471.0758f}, 0, 0.9f, true},
       {"background", "cleaningscene/smalldog/bg.jpg", {320, 480}, 0},
@@ -173,79 +162,8 @@ TEST_F(BuddyCleaning, FiveBeesWanderInTheMiddleOfTheScreenFlappingTheirWings) {
   EXPECT_EQ(sprite("bees.1")->getTextureName(), frame);
 }
 
-TEST_F(BuddyCleaning, ATapKillsAtMostOneBeeAndATapBesideThemNothing) {
-  SmallDogCleaningScene* s = openStage();
-  // Nowhere near a bee: the bottom corner, below the band they fly in.
-  tap(Vec2{20, 60});
-  EXPECT_EQ(s->getBeesLeft(), 5u);
-  EXPECT_FALSE(played("sounds/level 2_bee killing sound.mp3"));
 
-  // Two bees on the same spot: one tap squashes only the first.
-  Node* bee1 = node("bees.1");
-  Node* bee2 = node("bees.2");
-  bee1->stopAllActions();
-  bee2->stopAllActions();
-  bee1->setPosition({300, 500});
-  bee2->setPosition({300, 500});
-  press({300, 500});
-  EXPECT_EQ(s->getBeesLeft(), 4u);
-  EXPECT_EQ(node("bees.1"), nullptr);
-  EXPECT_NE(node("bees.2"), nullptr);
-  EXPECT_EQ(timesPlayed("sounds/level 2_bee killing sound.mp3"), 1);
-  auto* puff = static_cast<ParticleSystem*>(node("beePuff"));
-  EXPECT_TRUE(puff->isActive());
-  EXPECT_EQ(puff->getPosition(), Vec2(300, 500));
-  release({300, 500});
-  // The buzz goes on while bees are left, and no tool has come.
-  EXPECT_EQ(audio().loopingEffects(), 1u);
-  EXPECT_FALSE(played(kComing));
-}
 
-TEST_F(BuddyCleaning, TheLastBeeMakesBuddyHappyStopsTheBuzzAndBringsTheToolsOneByOne) {
-  openStage();
-  for (int i = 0; i < 4; ++i) tapABee();
-  audio().clearCalls();
-  tapABee();
-  EXPECT_EQ(audio().loopingEffects(), 0u);
-  EXPECT_EQ(timesPlayed(kComing), 1);  // the tray's
-  frames(1);
-  EXPECT_TRUE(node("lipsHappy")->isVisible());
-  EXPECT_FALSE(node("lipsNormal")->isVisible());
-  wait(0.25);
-  EXPECT_TRUE(played(kVoice));
-  EXPECT_TRUE(static_cast<ParticleSystem*>(node("sparkle"))->isActive());
-
-  // A tap where the bees were now finds none, and brings nothing more.
-  tap(Vec2{320, 480});
-  // Panels: the arrival sound at 1, 1.5 and 2 s after the last bee, each home 0.5 s later.
-  struct Step {
-    double until;
-    int sounds;
-  };
-  const Step steps[] = {{0.9, 1}, {1.1, 2}, {1.6, 3}, {2.1, 4}, {3.0, 4}};
-  double now = 0.27;
-  for (const Step& st : steps) {
-    wait(st.until - now);
-    now = st.until;
-    EXPECT_EQ(timesPlayed(kComing), st.sounds) << "at " << st.until << " s";
-  }
-  EXPECT_NEAR(node("toolTray")->getPositionY(), node("toolTray")->getContentSize().height / 2, 1e-3);
-  EXPECT_FLOAT_EQ(node("toolTray")->getPositionX(), 320);
-  EXPECT_EQ(node("towelPanel")->getPosition(), Vec2(99.091034f, 67.61005f));
-  EXPECT_EQ(node("pluckerPanel")->getPosition(), Vec2(315.94775f, 64.6663f));
-  EXPECT_EQ(node("creamPanel")->getPosition(), Vec2(520.95996f, 62.421997f));
-  EXPECT_TRUE(node("lipsNormal")->isVisible());
-}
-
-TEST_F(BuddyCleaning, NoToolCanBeTakenWhileBeesAreLeft) {
-  openStage();
-  wait(3);
-  for (Vec2 p : {Vec2{99.091034f, 67.61005f}, Vec2{315.94775f, 64.6663f}, Vec2{520.95996f, 62.421997f}}) tap(p);
-  EXPECT_FALSE(node("towel")->isVisible());
-  EXPECT_FALSE(node("plucker")->isVisible());
-  EXPECT_FALSE(node("creamTube")->isVisible());
-  EXPECT_FALSE(played("sounds/tool_pick_up.mp3"));
-}
 
 // ------------------------------------------------------------------ towel and honey
 
@@ -534,39 +452,9 @@ TEST_F(BuddyCleaning, NextDoesNothingUntilFullyFadedInThenLeadsToTheBathCard) {
   towelDone();
   EXPECT_EQ(s->getTickCount(), 0);
   EXPECT_TRUE(played("sounds/level complete.mp3"));
-  wait(0.5);
-  ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  expectNextIgnoredWhileFading(next, "SmallDogCleaningScene");
-
-  wait(0.6);
-  ASSERT_NO_FATAL_FAILURE(tapShownNext(next, 2));
-  ASSERT_NO_FATAL_FAILURE(expectSlideInToStoryCard());
-  wait(0.8);
-  ASSERT_EQ(screen(), "StoryDialogueScene");
-  EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/3/2.png");
+  expectNextLeadsToBathCard(next, "SmallDogCleaningScene", 3, false);
 }
 
-TEST_F(BuddyCleaning, HomeStopsTheBuzzAndFadesThroughWhiteToTheMenuWithoutAClick) {
-  openStage();
-  wait(0.3);
-  audio().clearCalls();
-  tap(at("homeButton"));
-  EXPECT_EQ(audio().loopingEffects(), 0u);
-  bool stopped = false;
-  for (const auto& c : audio().calls()) stopped = stopped || c.method == "stopAllEffects";
-  EXPECT_TRUE(stopped);
-  EXPECT_FALSE(played("sounds/btnsound.mp3"));
-  expectWhiteFadeToMenu();
-}
 
-TEST_F(BuddyCleaning, MoreAppsShowsTheInterstitialAndTheStageStays) {
-  openStage();
-  tap(at("moreAppsButton"));
-  const std::string where = "InGameMoreApps";
-  EXPECT_TRUE(hostCalled("ShowChartboost", &where));
-  EXPECT_TRUE(played("sounds/birthday_candle pick up.mp3"));
-  frames(2);
-  EXPECT_EQ(screen(), "SmallDogCleaningScene");
-}
 
 }  // namespace

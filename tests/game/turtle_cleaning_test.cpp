@@ -1,7 +1,7 @@
 // Sandy's cleaning, played like a player: the five spiders tapped away, the bucket broken with three
 // hammer strikes, the three splinters plucked onto the plate, the nose drop wiped, the ticks, and the
 // next button to the bath's story card; home and more apps.
-#include "tests/game/GameFixture.h"
+#include "tests/game/CleaningFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -17,26 +17,15 @@ namespace {
 
 constexpr Vec2 kGripFromFinger{-35, 40};
 
-class SandyCleaning : public GameFixture {
+class SandyCleaning : public CleaningFixture {
  protected:
-  TurtleCleaningScene* openStage() {
-    SelectionScene::characterseleted = 5;
-    open("TurtleCleaningScene");
-    return stage();
-  }
+  TurtleCleaningScene* openStage() { return openAs<TurtleCleaningScene>("TurtleCleaningScene", 5); }
   TurtleCleaningScene* stage() const { return screenAs<TurtleCleaningScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
   Vec2 worldOf(const std::string& name) const { return node(name)->getWorldBoundingBox().center(); }
 
-  // Taps the spider `name` where it is at that moment; the hanging ones first get down into view.
-  void tapSpider(const std::string& name) {
-    for (int i = 0; i < 300 && at(name).y > 700; ++i) frames(1);
-    tap(at(name));
-    frames(1);
-  }
   void killAllSpiders() {
-    for (const char* crawler : {"spiders.4", "spiders.5"}) tapSpider(crawler);
-    for (const char* hanging : {"spiders.1", "spiders.2", "spiders.3"}) tapSpider(hanging);
+    for (const char* crawler : {"spiders.4", "spiders.5"}) tapPest(crawler);
+    for (const char* hanging : {"spiders.1", "spiders.2", "spiders.3"}) tapPest(hanging);
   }
   // The last panel arrives 2 s after the last spider and slides for 0.5 s.
   void toolsIn() {
@@ -56,15 +45,7 @@ class SandyCleaning : public GameFixture {
 
   // Where the finger goes so that the plucker's jaws land on `target`.
   static Vec2 pluckerOver(Vec2 target) { return target - kGripFromFinger; }
-  void pluckSplinter(int i) {
-    press(at("pluckerPanel"));
-    move(pluckerOver(at("woodPieces." + std::to_string(i))));
-    wait(1.05);  // the plate slides in
-    const Vec2 p = pluckerOver(at("woodPlate"));
-    move(p);
-    release(p);
-    wait(1.05);  // the plate slides out and empties
-  }
+  void pluckSplinter(int i) { pluckOntoPlate(i, kGripFromFinger); }
   void pluckerDone() {
     for (int i = 1; i <= 3; ++i) pluckSplinter(i);
   }
@@ -77,16 +58,6 @@ class SandyCleaning : public GameFixture {
   }
 };
 
-TEST_F(SandyCleaning, TheStoryHubOpensItForSandysFirstStage) {
-  SelectionScene::characterseleted = 5;
-  open("StoryDialogueScene");
-  tap("playButton");
-  frames(1);
-  ASSERT_EQ(screen(), "TurtleCleaningScene");
-  const std::string name = "Sandy_Cleaning_Sen";
-  EXPECT_TRUE(hostCalled("SendFlurryinfo", &name));
-  EXPECT_EQ(sprite("background")->getTextureName(), "cleaningscene/smalldog/bg.jpg");
-}
 
 TEST_F(SandyCleaning, SandyArrivesWithHerBucketSplintersDropAndSpiders) {
   openStage();
@@ -167,15 +138,7 @@ TEST_F(SandyCleaning, SandyArrivesWithHerBucketSplintersDropAndSpiders) {
 
 TEST_F(SandyCleaning, HangingSpidersDropFromAboveIntoTheUpperMiddleAndClimbBack) {
   openStage();
-  for (int i = 1; i <= 3; ++i) {
-    const std::string n = "spiders." + std::to_string(i);
-    EXPECT_EQ(node(n)->getParent(), node("bodyBack")->getParent()) << n;
-    EXPECT_EQ(node(n)->getLocalZOrder(), 2);
-    Node* thread = node(n)->getChildren().front();
-    EXPECT_EQ(static_cast<Sprite*>(thread)->getTextureName(), "cleaningscene/panda/spiders/spider_white line.png");
-    EXPECT_EQ(thread->getAnchorPoint(), Vec2(0.5f, 0));
-    EXPECT_EQ(thread->getLocalZOrder(), -1);
-  }
+  expectHangingSpiders(2);
   // Over 30 s every hanging spider stays on its column, never lower than 0.7 W, and goes back above
   // the top edge between drops.
   float lowest[3] = {2000, 2000, 2000};
@@ -228,55 +191,7 @@ TEST_F(SandyCleaning, CrawlersWalkTheShellToTheirFrames) {
   EXPECT_NEAR(c2->getPositionX(), 71.26207f, 8);
 }
 
-TEST_F(SandyCleaning, ATapSquashesAtMostOneSpiderAndEmptySpotsNothing) {
-  TurtleCleaningScene* s = openStage();
-  tap(Vec2{600, 300});
-  EXPECT_EQ(s->spidersLeft(), 5u);
-  EXPECT_FALSE(played("sounds/level 2_bee killing sound.mp3"));
 
-  // Two spiders under the same finger: only the first one goes.
-  Node* a = node("spiders.1");
-  Node* b = node("spiders.2");
-  a->stopAllActions();
-  b->stopAllActions();
-  a->setPosition({320, 600});
-  b->setPosition({320, 600});
-  tap(Vec2{320, 600});
-  EXPECT_EQ(s->spidersLeft(), 4u);
-  EXPECT_EQ(node("spiders.1"), nullptr);
-  EXPECT_NE(node("spiders.2"), nullptr);
-  EXPECT_EQ(timesPlayed("sounds/level 2_bee killing sound.mp3"), 1);
-  auto* puff = dynamic_cast<ParticleSystem*>(node("squashPuff"));
-  ASSERT_NE(puff, nullptr);
-  EXPECT_TRUE(puff->isActive());
-  EXPECT_EQ(puff->getPosition(), Vec2(320, 600));
-  // Still buzzing, and no tools yet.
-  EXPECT_EQ(audio().loopingEffects(), 1u);
-  wait(3);
-  EXPECT_GT(node("hammerPanel")->getPositionX(), 640);
-}
-
-TEST_F(SandyCleaning, TheLastSpiderSilencesTheFliesAndBringsTheTools) {
-  TurtleCleaningScene* s = openStage();
-  for (const char* n : {"spiders.4", "spiders.5", "spiders.1", "spiders.2"}) tapSpider(n);
-  EXPECT_EQ(audio().loopingEffects(), 1u);
-  audio().clearCalls();
-  tapSpider("spiders.3");
-  EXPECT_EQ(s->spidersLeft(), 0u);
-  EXPECT_EQ(audio().loopingEffects(), 0u);
-  EXPECT_TRUE(node("lipsHappy")->isVisible());
-  EXPECT_EQ(timesPlayed("sounds/tool_comes in-1.mp3"), 1);
-  wait(0.25);
-  EXPECT_TRUE(played("sounds/grinch_aa.mp3"));
-  wait(0.3);
-  const float trayH = sprite("toolTray")->getContentSize().height;
-  EXPECT_NEAR(node("toolTray")->getPositionY(), trayH / 2, 1e-3);
-  wait(2.1);
-  EXPECT_EQ(timesPlayed("sounds/tool_comes in-1.mp3"), 4);
-  EXPECT_NEAR(node("hammerPanel")->getPositionX(), 120.40236f, 1e-3);
-  EXPECT_NEAR(node("pluckerPanel")->getPositionX(), 324.964f, 1e-3);
-  EXPECT_NEAR(node("tissuePanel")->getPositionX(), 541.40137f, 1e-3);
-}
 
 // ------------------------------------------------------------------ hammer and bucket
 
@@ -566,53 +481,10 @@ TEST_F(SandyCleaning, TheThirdTickRevealsNextWhichLeadsToTheBathCard) {
   EXPECT_FALSE(node("lipsHappy")->isVisible());
   EXPECT_EQ(s->getTickCount(), 0);
   EXPECT_TRUE(played("sounds/level complete.mp3"));
-  wait(0.5);
-  ASSERT_LT(node("nextButton")->getOpacity(), 255);
-  expectNextIgnoredWhileFading(next, "TurtleCleaningScene");
-
-  wait(0.6);
-  Node* button = node("nextButton");
-  ASSERT_EQ(button->getOpacity(), 255);
-  press(next);
-  EXPECT_TRUE(played("sounds/btnsound.mp3"));
-  EXPECT_EQ(StoryDialogueScene::SCENETAG, 2);
-  EXPECT_EQ(button->getOpacity(), 0);  // cleared at the tap
-  frames(1);
-  release(next);
-  ASSERT_NO_FATAL_FAILURE(expectSlideInToStoryCard());
-  wait(0.8);
-  ASSERT_EQ(screen(), "StoryDialogueScene");
-  EXPECT_EQ(sprite("storyCard")->getTextureName(), "storydialogue/5/2.png");
+  expectNextLeadsToBathCard(next, "TurtleCleaningScene", 5, true);
 }
 
-TEST_F(SandyCleaning, HomeStopsTheFliesWithoutAClickAndFadesThroughWhite) {
-  openStage();
-  wait(0.3);
-  audio().clearCalls();
-  tap(at("homeButton"));
-  ASSERT_FALSE(audio().calls().empty());
-  EXPECT_EQ(audio().calls()[0].method, "stopAllEffects");
-  EXPECT_FALSE(played("sounds/btnsound.mp3"));
-  expectWhiteFadeToMenu();
-}
 
-TEST_F(SandyCleaning, AHiddenHomeButtonDoesNothing) {
-  openStage();
-  node("homeButton")->setVisible(false);
-  tap(at("homeButton"));
-  frames(2);
-  EXPECT_EQ(screen(), "TurtleCleaningScene");
-  EXPECT_EQ(audio().loopingEffects(), 1u);
-}
 
-TEST_F(SandyCleaning, MoreAppsShowsTheInterstitialAndTheStageStays) {
-  openStage();
-  tap(at("moreAppsButton"));
-  const std::string where = "InGameMoreApps";
-  EXPECT_TRUE(hostCalled("ShowChartboost", &where));
-  EXPECT_TRUE(played("sounds/birthday_candle pick up.mp3"));
-  frames(2);
-  EXPECT_EQ(screen(), "TurtleCleaningScene");
-}
 
 }  // namespace

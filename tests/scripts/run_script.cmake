@@ -1,4 +1,5 @@
 # Plays one runner script in a fresh work folder and checks its exit status and error output.
+# EXTRA_ARGS (optional) go to the runner after the script's own.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 12)
@@ -14,7 +15,7 @@ foreach(line IN LISTS header)
     separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-execute_process(COMMAND ${RUNNER} --headless --data ${WORK}/data --out ${WORK} --script ${SCRIPT} ${args}
+execute_process(COMMAND ${RUNNER} --headless --data ${WORK}/data --out ${WORK} --script ${SCRIPT} ${args} ${EXTRA_ARGS}
                 RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 240)
 if(NOT "${status}" STREQUAL "${want_exit}")
   message(FATAL_ERROR "exit status ${status}, expected ${want_exit}\n--- stderr\n${err}\n--- stdout\n${out}")

@@ -223,7 +223,7 @@ TEST(BMFontParse, ReportsTheLineOfTheFault) {
                            &error));
   EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
   ASSERT_TRUE(parseBMFont(kFont, f, &error)) << error;
-  EXPECT_EQ(f.pageFile, "page one.png");
+  EXPECT_EQ(f.pageFiles, std::vector<std::string>{"page one.png"});
   EXPECT_EQ(f.lineHeight, 20);
   EXPECT_EQ(f.base, 16);
   EXPECT_EQ(f.glyphs.size(), 4u);

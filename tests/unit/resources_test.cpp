@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,11 +196,15 @@ TEST(PlistParse, ReadsEveryValueKindInOrder) {
       "  <key>spaces kept</key><string>  a b  </string>\n"
       "  <!-- between entries -->\n"
       "  <key>inner</key><dict><key>deep</key><dict/></dict>\n"
+      "  <key>aliases</key><array>\n    <string>a.png</string><integer>2</integer>\n"
+      "    <array><dict/></array><array/>\n  </array>\n"
+      "  <key>blob</key><data>\n    SGVs\n    bG8=\n  </data>\n"
+      "  <key>when</key><date>2024-05-01T10:00:00Z</date>\n"
       "</dict>\n</plist>\n";
   std::string error;
   auto v = engine::parsePlist(text, &error);
   ASSERT_TRUE(v) << error;
-  ASSERT_EQ(v->size(), 10u);
+  ASSERT_EQ(v->size(), 13u);
   EXPECT_EQ(v->keyAt(0), "name");
   EXPECT_EQ(v->keyAt(9), "inner");
   EXPECT_EQ(v->getString("name"), "Tom & \"Jerry\" <3 '>\xC3\xA9" "A");
@@ -216,6 +221,23 @@ TEST(PlistParse, ReadsEveryValueKindInOrder) {
   ASSERT_NE(inner, nullptr);
   ASSERT_NE(inner->getDict("deep"), nullptr);
   EXPECT_EQ(inner->getDict("deep")->size(), 0u);
+  // Arrays keep their items in order, nest, and are no dicts.
+  const PlistValue* aliases = v->getArray("aliases");
+  ASSERT_NE(aliases, nullptr);
+  EXPECT_EQ(aliases->size(), 0u);
+  ASSERT_EQ(aliases->items().size(), 4u);
+  EXPECT_EQ(aliases->items()[0].asString(), "a.png");
+  EXPECT_EQ(aliases->items()[1].asInteger(), 2);
+  ASSERT_EQ(aliases->items()[2].items().size(), 1u);
+  EXPECT_TRUE(aliases->items()[2].items()[0].isDict());
+  EXPECT_TRUE(aliases->items()[3].isArray());
+  EXPECT_TRUE(aliases->items()[3].items().empty());
+  EXPECT_EQ(aliases->find("x"), nullptr);
+  EXPECT_EQ(v->getArray("inner"), nullptr);
+  EXPECT_TRUE(v->find("name")->items().empty());
+  // Data and dates read as their text; base64 loses the whitespace it was wrapped with.
+  EXPECT_EQ(v->getString("blob"), "SGVsbG8=");
+  EXPECT_EQ(v->getString("when"), "2024-05-01T10:00:00Z");
 }
 
 TEST(PlistParse, LookupsFallBackToDefaultsOnAbsentOrMistypedKeys) {
@@ -250,12 +272,14 @@ struct BadPlist {
 
 TEST(PlistParse, RejectsMalformedInputWithLineNumbers) {
   std::string deep = std::string(kHeader);
-  for (int i = 0; i < 33; ++i) deep += "<dict><key>k</key>\n";
+  for (int i = 0; i < 33; ++i) deep += i % 2 ? "<array>\n" : "<dict><key>k</key>\n";
   const std::vector<BadPlist> cases = {
       {"empty", "", "empty document", 1},
       {"no plist", "<dict></dict>", "<plist> expected", 1},
       {"no dict", std::string(kHeader) + "<string>x</string></plist>", "<dict> expected", 3},
-      {"array", doc("<key>a</key>\n<array></array>"), "unsupported element <array>", 5},
+      {"unknown element", doc("<key>a</key>\n<set></set>"), "unsupported element <set>", 5},
+      {"key in array", doc("<key>a</key><array>\n<key>b</key></array>"), "unsupported element <key>", 5},
+      {"unclosed array", doc("<key>a</key><array><true/>\n"), "value expected, found </dict>", 5},
       {"duplicate key", doc("<key>a</key><true/>\n<key>a</key><false/>"), "duplicate key \"a\"", 5},
       {"value missing", doc("<key>a</key>\n"), "value expected after <key>a</key>", 5},
       {"value without key", doc("<string>x</string>"), "<key> expected", 4},
@@ -460,6 +484,39 @@ TEST(ImageDecode, RejectsTruncatedAndCorruptData) {
   EXPECT_FALSE(decode(jpgBroken, w, h, px));
   EXPECT_FALSE(decode("GIF89a not supported", w, h, px));
   EXPECT_FALSE(decode(std::string(), w, h, px));
+}
+
+// Particle tools embed TIFF pictures; tests/fixtures/formats/picture.tiff is a 4 x 4 one, uncompressed
+// RGBA with straight alpha: red, green, blue and white columns, the bottom row at half alpha.
+TEST(ImageDecode, ReadsTiffPremultipliedAndRefusesBrokenOnes) {
+  std::ifstream in(std::string(SNUGGLO_SOURCE_DIR) + "/tests/fixtures/formats/picture.tiff", std::ios::binary);
+  const std::string tiff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(decode(tiff, w, h, px));
+  ASSERT_EQ(w, 4);
+  ASSERT_EQ(h, 4);
+  EXPECT_EQ(px[0], 0xFFFF0000u);
+  EXPECT_EQ(px[1], 0xFF00FF00u);
+  EXPECT_EQ(px[2], 0xFF0000FFu);
+  EXPECT_EQ(px[3], 0xFFFFFFFFu);
+  EXPECT_EQ(px[12] >> 24, 128u);
+  EXPECT_NEAR(static_cast<int>((px[12] >> 16) & 0xFF), 128, 1);  // premultiplied
+  for (size_t n = 0; n < tiff.size(); ++n)
+    EXPECT_FALSE(decode(tiff.substr(0, n), w, h, px)) << "prefix of " << n << " of " << tiff.size();
+  // A few bytes claiming 8000 x 8000 pixels are refused before anything that size is allocated.
+  std::string huge = tiff;
+  for (size_t entry = 10; entry + 12 <= huge.size(); entry += 12) {
+    const auto tag = static_cast<unsigned char>(huge[entry]) | static_cast<unsigned char>(huge[entry + 1]) << 8;
+    if (tag == 256 || tag == 257) {
+      huge[entry + 8] = static_cast<char>(8000 & 0xFF);
+      huge[entry + 9] = static_cast<char>(8000 >> 8);
+    }
+    if (tag == 257) break;
+  }
+  std::string error;
+  EXPECT_FALSE(engine::tryDecodeImage(huge, w, h, px, error));
+  EXPECT_EQ(error, "TIFF: file is too short for its image size");
 }
 
 TEST(ImageDecode, RefusesAbsurdSizesBeforeDecoding) {
@@ -669,24 +726,30 @@ class SheetTest : public ResourcesFixture {
     writeBytes(dir_ / path, std::string(kHeader) + "<dict>\n" + body + "</dict>\n</plist>\n");
     return path;
   }
-  static std::string frame(const std::string& name, int x, int y, int w, int h) {
-    return "<key>" + name + "</key><dict><key>x</key><integer>" + std::to_string(x) + "</integer><key>y</key><integer>" +
-           std::to_string(y) + "</integer><key>w</key><integer>" + std::to_string(w) +
-           "</integer><key>h</key><integer>" + std::to_string(h) + "</integer></dict>\n";
+  // A format-2 frame entry, untrimmed.
+  static std::string frame(const std::string& name, const std::string& rect, const std::string& extra = "") {
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string>" + extra + "</dict>\n";
   }
-  static std::string header(const std::string& texture = "scissor page.png") {
-    return "<key>format</key><integer>1</integer>\n<key>texture</key><string>" + texture + "</string>\n";
+  static std::string frame(const std::string& name, int x, int y, int w, int h) {
+    return frame(name, "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(w) + "," +
+                           std::to_string(h) + "}}");
+  }
+  static std::string metadata(const std::string& texture = "scissor page.png", int format = 2) {
+    return "<key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
+           "</integer><key>textureFileName</key><string>" + texture + "</string></dict>\n";
   }
 };
 
 TEST_F(SheetTest, LoadsFramesFromThePageNextToTheSheet) {
   auto& fc = engine::SpriteFrameCache::getInstance();
-  std::string path = sheet("scissor.plist", header() + "<key>frames</key><dict>\n" + frame("scissor big_1.png", 0, 0, 32, 32) +
+  std::string path = sheet("scissor.plist", metadata() + "<key>frames</key><dict>\n" + frame("scissor big_1.png", 0, 0, 32, 32) +
                                                 frame("scissor big_2.png", 32, 8, 32, 24) + "</dict>\n");
   ASSERT_TRUE(fc.addSpriteFramesWithFile(path));
   engine::SpriteFrame* f = fc.getSpriteFrameByName("scissor big_2.png");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->getRect(), engine::Rect(32, 8, 32, 24));
+  EXPECT_EQ(f->getOriginalSize(), engine::Size(32, 24));  // no sourceSize: untrimmed
+  EXPECT_FALSE(f->isRotated());
   EXPECT_EQ(f->getName(), "scissor big_2.png");
   EXPECT_EQ(f->getTexture()->name(), unique("anim/scissor page.png"));
   EXPECT_EQ(f->getTexture()->width(), 64);
@@ -699,27 +762,41 @@ TEST_F(SheetTest, LoadsFramesFromThePageNextToTheSheet) {
   EXPECT_TRUE(fc.addSpriteFramesWithFile(path));
   EXPECT_EQ(fc.getSpriteFrameByName("scissor big_2.png"), f);
   EXPECT_TRUE(logs_.empty());
+
+  // Without a texture name the page is the picture named like the sheet.
+  std::string bare = sheet("scissor page.plist", "<key>metadata</key><dict><key>format</key><integer>2</integer></dict>"
+                                                "<key>frames</key><dict>\n" + frame("bare.png", 1, 2, 3, 4) + "</dict>\n");
+  ASSERT_TRUE(fc.addSpriteFramesWithFile(bare));
+  EXPECT_EQ(fc.getSpriteFrameByName("bare.png")->getTexture(), f->getTexture());
+  EXPECT_TRUE(logs_.empty());
 }
 
-TEST_F(SheetTest, SkipsFramesOutsideThePageOrWithoutARectangle) {
+TEST_F(SheetTest, SkipsFramesThatCannotBeCutFromThePage) {
   auto& fc = engine::SpriteFrameCache::getInstance();
-  std::string path = sheet("bee.plist", header() + "<key>frames</key><dict>\n" + frame("ok.png", 60, 28, 4, 4) +
-                                            frame("wide.png", 40, 0, 25, 10) + frame("low.png", 0, 30, 2, 3) +
-                                            frame("neg.png", -1, 0, 2, 2) + frame("empty.png", 0, 0, 0, 5) +
-                                            frame("huge.png", 1, 1, 2147483647, 2147483647) +
-                                            "<key>norect.png</key><dict><key>x</key><integer>0</integer></dict>\n"
-                                            "<key>realrect.png</key><dict><key>x</key><real>0.5</real><key>y</key>"
-                                            "<integer>0</integer><key>w</key><integer>1</integer><key>h</key>"
-                                            "<integer>1</integer></dict>\n"
-                                            "<key>notadict.png</key><string>x</string>\n</dict>\n");
+  const std::string trimmed = "<key>sourceSize</key><string>{4,4}</string>";
+  std::string path = sheet(
+      "bee.plist",
+      metadata() + "<key>frames</key><dict>\n" + frame("ok.png", 60, 28, 4, 4) + frame("wide.png", 40, 0, 25, 10) +
+          frame("low.png", 0, 30, 2, 3) + frame("neg.png", -1, 0, 2, 2) + frame("empty.png", 0, 0, 0, 5) +
+          frame("huge.png", 1, 1, 2147483647, 2147483647) +
+          "<key>norect.png</key><dict><key>offset</key><string>{0,0}</string></dict>\n" +
+          frame("realrect.png", "{{0.5,0},{1,1}}") + frame("braces.png", "{{1,2},{3}}") +
+          frame("words.png", "{{a,b},{c,d}}") + "<key>notadict.png</key><string>x</string>\n" +
+          // 40 x 4 fits the page upright but not turned on its side.
+          frame("turned.png", "{{0,0},{40,4}}", "<key>rotated</key><true/>") +
+          frame("rotatedword.png", "{{0,0},{2,2}}", "<key>rotated</key><string>yes</string>") +
+          frame("small original.png", "{{0,0},{8,8}}", trimmed) +
+          frame("offset out.png", "{{0,0},{2,2}}", trimmed + "<key>offset</key><string>{2,0}</string>") + "</dict>\n");
   ASSERT_TRUE(fc.addSpriteFramesWithFile(path));
   EXPECT_NE(fc.getSpriteFrameByName("ok.png"), nullptr);
-  for (const char* bad : {"wide.png", "low.png", "neg.png", "empty.png", "huge.png", "norect.png", "realrect.png",
-                          "notadict.png"}) {
-    EXPECT_EQ(fc.getSpriteFrameByName(bad), nullptr) << bad;
-    EXPECT_EQ(logsMentioning(std::string("\"") + bad + "\""), 1u) << bad;
+  const char* bad[] = {"wide.png",      "low.png",    "neg.png",     "empty.png",       "huge.png",
+                       "norect.png",    "realrect.png", "braces.png", "words.png",       "notadict.png",
+                       "turned.png",    "rotatedword.png", "small original.png", "offset out.png"};
+  for (const char* name : bad) {
+    EXPECT_EQ(fc.getSpriteFrameByName(name), nullptr) << name;
+    EXPECT_EQ(logsMentioning(std::string("\"") + name + "\""), 1u) << name;
   }
-  EXPECT_EQ(logs_.size(), 8u);
+  EXPECT_EQ(logs_.size(), std::size(bad));
 }
 
 TEST_F(SheetTest, MalformedSheetsGiveFalseWithOneLogLine) {
@@ -731,13 +808,14 @@ TEST_F(SheetTest, MalformedSheetsGiveFalseWithOneLogLine) {
     const char* expect;
   };
   const std::vector<Case> cases = {
-      {"xml.plist", header() + "<key>frames</key><dict>", "line "},
-      {"format2.plist", "<key>format</key><integer>2</integer><key>texture</key><string>scissor page.png</string>" + frames,
-       "\"format\""},
-      {"noformat.plist", "<key>texture</key><string>scissor page.png</string>" + frames, "\"format\""},
-      {"notexture.plist", "<key>format</key><integer>1</integer>" + frames, "\"texture\""},
-      {"noframes.plist", header(), "\"frames\""},
-      {"nopage.plist", header("gone.png") + frames, "gone.png"},
+      {"xml.plist", metadata() + "<key>frames</key><dict>", "line "},
+      {"format4.plist", metadata("scissor page.png", 4) + frames, "format 4 is not one we read"},
+      {"metadata.plist", "<key>metadata</key><string>x</string>" + frames, "\"metadata\""},
+      {"climbs.plist", metadata("../scissor page.png") + frames, "inside the sheet's folder"},
+      {"notexture.plist", "<key>metadata</key><dict><key>textureFileName</key><integer>1</integer></dict>" + frames,
+       "\"textureFileName\""},
+      {"noframes.plist", metadata(), "\"frames\""},
+      {"nopage.plist", metadata("gone.png") + frames, "gone.png"},
   };
   for (const auto& c : cases) {
     logs_.clear();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -195,52 +196,79 @@ TEST_F(SettingsTest, AwkwardKeysAndValuesSurviveFlushAndReload) {
   EXPECT_TRUE(logs_.empty());
 }
 
-TEST(SettingsParse, RejectsMalformedText) {
+// Every damaged text keeps each well-formed entry line and names each bad line in the report.
+TEST(SettingsParse, DamagedTextKeepsEveryGoodLineAndNamesTheBadOnes) {
+  using Map = std::map<std::string, Settings::Entry>;
   const std::string h = "snugglo-settings 1\n";
-  const std::vector<std::pair<const char*, std::string>> bad = {
-      {"empty", ""},
-      {"header only", h},
-      {"no final newline", h + "end 0"},
-      {"future version", "snugglo-settings 2\nend 0\n"},
-      {"wrong header", "Snugglo-settings 1\nend 0\n"},
-      {"count too high", h + "end 1\n"},
-      {"count too low", h + "int a 1\nend 0\n"},
-      {"negative count", h + "end -1\n"},
-      {"no end line", h + "int a 1\n"},
-      {"text after end", h + "end 0\nint a 1\n"},
-      {"duplicate key", h + "int a 1\nint a 2\nend 2\n"},
-      {"duplicate key by escape", h + "int a 1\nint %61 2\nend 2\n"},
-      {"unknown type", h + "long a 1\nend 1\n"},
-      {"int with junk", h + "int a 1x\nend 1\n"},
-      {"int out of range", h + "int a 2147483648\nend 1\n"},
-      {"int empty", h + "int a \nend 1\n"},
-      {"int with plus", h + "int a +1\nend 1\n"},
-      {"bool word", h + "bool a yes\nend 1\n"},
-      {"float out of range", h + "float a 1e999\nend 1\n"},
-      {"float word", h + "float a abc\nend 1\n"},
-      {"short escape", h + "string a %4\nend 1\n"},
-      {"escape at end", h + "string a %\nend 1\n"},
-      {"bad escape", h + "string a %G0\nend 1\n"},
-      {"extra field", h + "string a b c\nend 1\n"},
-      {"missing field", h + "string a\nend 1\n"},
-      {"raw tab", h + "string a b\tc\nend 1\n"},
-      {"raw carriage return", h + "string a b\r\nend 1\n"},
-      {"raw high byte", h + "string a \xc3\xbc\nend 1\n"},
-      {"raw nul", h + std::string("string a b\0\nend 1\n", 17)},
+  const Map none;
+  const Map a1 = {{"a", {"a", "int", "1"}}};
+  const Map a1b = {{"a", {"a", "int", "1"}}, {"b", {"b", "bool", "true"}}};
+  struct Case {
+    const char* name;
+    std::string text;
+    Map kept;
+    std::vector<int> badLines;  // the line numbers the report names (0: a problem of the whole file)
+    bool refused = false;
   };
-  for (const auto& [name, text] : bad) {
-    std::map<std::string, Settings::Entry> out = {{"stale", {"stale", "int", "1"}}};
-    EXPECT_FALSE(Settings::parse(text, out)) << name;
-    EXPECT_TRUE(out.empty()) << name;
+  const std::vector<Case> cases = {
+      {"empty", "", none, {0}, true},
+      {"future version", "snugglo-settings 2\nint a 1\nend 1\n", none, {1}, true},
+      {"header only", h, none, {0}},
+      {"no final newline", h + "end 0", none, {2, 0}},
+      {"wrong header", "Snugglo-settings 1\nint a 1\nend 1\n", a1, {1}},
+      {"no header at all", "int a 1\nbool b true\n", a1b, {1, 0}},
+      {"count too high", h + "int a 1\nend 2\n", a1, {3}},
+      {"count too low", h + "int a 1\nbool b true\nend 1\n", a1b, {4}},
+      {"negative count", h + "int a 1\nend -1\n", a1, {3}},
+      {"no end line", h + "int a 1\nbool b true\n", a1b, {0}},
+      {"cut inside a line", h + "int a 1\nint b 12", a1, {3, 0}},
+      {"text after end", h + "int a 1\nend 1\nbool b true\n", a1b, {4}},
+      {"two end lines", h + "int a 1\nend 1\nend 1\n", a1, {4}},
+      {"duplicate key: the later line wins", h + "int a 5\nint a 1\nend 2\n", a1, {3}},
+      {"duplicate key by escape", h + "int a 5\nint %61 1\nend 2\n", a1, {3}},
+      {"hand edit: a word for a number", h + "int a 1\nint stars abc\nbool b true\nend 3\n", a1b, {3}},
+      {"number too large for an int", h + "int a 1\nint stars 2147483648\nend 2\n", a1, {3}},
+      {"int with junk", h + "int a 1\nint c 1x\nend 2\n", a1, {3}},
+      {"int empty", h + "int c \nint a 1\nend 2\n", a1, {2}},
+      {"int with plus", h + "int c +1\nint a 1\nend 2\n", a1, {2}},
+      {"unknown type", h + "long c 1\nint a 1\nend 2\n", a1, {2}},
+      {"bool word", h + "bool c yes\nint a 1\nend 2\n", a1, {2}},
+      {"float out of range", h + "float c 1e999\nint a 1\nend 2\n", a1, {2}},
+      {"float word", h + "float c abc\nint a 1\nend 2\n", a1, {2}},
+      {"short escape", h + "string c %4\nint a 1\nend 2\n", a1, {2}},
+      {"escape at end", h + "string c %\nint a 1\nend 2\n", a1, {2}},
+      {"bad escape", h + "string c %G0\nint a 1\nend 2\n", a1, {2}},
+      {"extra field", h + "string c b c\nint a 1\nend 2\n", a1, {2}},
+      {"missing field", h + "string c\nint a 1\nend 2\n", a1, {2}},
+      {"raw tab", h + "string c b\tc\nint a 1\nend 2\n", a1, {2}},
+      {"raw high byte", h + "string c \xc3\xbc\nint a 1\nend 2\n", a1, {2}},
+      {"stray binary byte", h + "int a 1\n\x01\x02\xff\nbool b true\nend 3\n", a1b, {3}},
+      {"raw nul", h + std::string("string c b\0", 11) + "\nint a 1\nend 2\n", a1, {2}},
+      {"windows line ends", "snugglo-settings 1\r\nint a 1\r\nbool b true\r\nend 2\r\n", a1b, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Map out = {{"stale", {"stale", "int", "1"}}};
+    const Settings::ParseReport report = Settings::parse(c.text, out);
+    EXPECT_FALSE(report.clean());
+    EXPECT_EQ(report.refused, c.refused);
+    EXPECT_EQ(out, c.kept);
+    std::vector<int> named;
+    for (const std::string& p : report.problems) {
+      int line = 0;
+      if (std::sscanf(p.c_str(), "line %d ", &line) != 1) line = 0;
+      named.push_back(line);
+    }
+    EXPECT_EQ(named, c.badLines) << ::testing::PrintToString(report.problems);
   }
 }
 
-TEST(SettingsParse, AcceptsValidTextInCanonicalFormAndEveryCutIsRejected) {
+TEST(SettingsParse, AcceptsValidTextInCanonicalFormAndEveryCutKeepsOnlyWholeLines) {
   std::map<std::string, Settings::Entry> out;
   ASSERT_TRUE(Settings::parse(
       "snugglo-settings 1\nint a 007\nfloat b 1.50\nstring %0a%25 %00\nbool c true\nstring e \n"
       "end 5\n",
-      out));
+      out).clean());
   const std::map<std::string, Settings::Entry> want = {
       {"a", {"a", "int", "7"}},
       {"b", {"b", "float", "1.5"}},
@@ -250,13 +278,18 @@ TEST(SettingsParse, AcceptsValidTextInCanonicalFormAndEveryCutIsRejected) {
   };
   EXPECT_EQ(out, want);
 
-  // A file cut short at any byte must never pass for a smaller store.
+  // A file cut short at any byte never passes for a clean store, and what it keeps is exactly what
+  // the whole file says: a half line (a value cut in two) is never taken.
   const std::string text = Settings::serialize(want);
   for (size_t n = 0; n < text.size(); ++n) {
     std::map<std::string, Settings::Entry> part;
-    EXPECT_FALSE(Settings::parse(text.substr(0, n), part)) << n;
+    EXPECT_FALSE(Settings::parse(text.substr(0, n), part).clean()) << n;
+    for (const auto& [key, e] : part) {
+      ASSERT_EQ(want.count(key), 1u) << n;
+      EXPECT_EQ(e, want.at(key)) << n;
+    }
   }
-  ASSERT_TRUE(Settings::parse(text, out));
+  ASSERT_TRUE(Settings::parse(text, out).clean());
   EXPECT_EQ(out, want);
 }
 
@@ -267,7 +300,7 @@ TEST(SettingsParse, SerializeLeavesOutEntriesThatWouldNotReadBack) {
       {"bad type", {"bad type", "double", "3"}},
   };
   std::map<std::string, Settings::Entry> out;
-  ASSERT_TRUE(Settings::parse(Settings::serialize(in), out));
+  ASSERT_TRUE(Settings::parse(Settings::serialize(in), out).clean());
   EXPECT_EQ(out.size(), 1u);
   EXPECT_EQ(out.count("good"), 1u);
 }
@@ -284,7 +317,7 @@ TEST_F(SettingsTest, UnreadableFileIsKeptAsideAndStoreStartsFromDefaults) {
   };
   const std::vector<Bad> bads = {
       {"garbage", [](const fs::path& p) { writeText(p, "\x01\x02 not settings"); }},
-      {"cut short", [&good](const fs::path& p) { writeText(p, good.substr(0, good.size() - 3)); }},
+      {"cut inside its only entry", [&good](const fs::path& p) { writeText(p, good.substr(0, good.size() - 10)); }},
       {"empty", [](const fs::path& p) { writeText(p, ""); }},
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
   };
@@ -316,6 +349,80 @@ TEST_F(SettingsTest, UnreadableFileIsKeptAsideAndStoreStartsFromDefaults) {
       EXPECT_TRUE(fs::exists(file().string() + ".corrupt-" + std::to_string(j)));
     }
   }
+}
+
+// Hand edits and damage on disk: every good entry survives, each bad line is logged by number, the
+// damaged file is kept aside as it was, and the file on disk is clean again at once.
+TEST_F(SettingsTest, DamagedFileKeepsItsGoodEntriesAndIsRewrittenClean) {
+  const std::string good =
+      "snugglo-settings 1\nbool characterlock1 true\nbool characterlock3 true\nint stars 4\nend 3\n";
+  struct Damaged {
+    const char* name;
+    std::string text;
+    int stars;         // what "stars" (default 2) reads afterwards
+    bool buddy;        // "characterlock3" afterwards
+    size_t badLines;   // log lines naming a line
+  };
+  const std::vector<Damaged> files = {
+      {"stars edited to a word",
+       "snugglo-settings 1\nbool characterlock1 true\nbool characterlock3 true\nint stars abc\nend 3\n", 2, true, 1},
+      {"stars too large for an int",
+       "snugglo-settings 1\nbool characterlock1 true\nbool characterlock3 true\nint stars 99999999999\nend 3\n", 2,
+       true, 1},
+      {"a stray binary byte in a key",
+       "snugglo-settings 1\nbool characterlock1 true\nbool character\x01lock3 true\nint stars 4\nend 3\n", 4, false,
+       1},
+      {"a line added by hand after the end", good + "int stars 7\n", 7, true, 2},
+      {"cut short in the middle", good.substr(0, good.find("int stars") + 7), 2, true, 1},
+      {"windows line ends",
+       "snugglo-settings 1\r\nbool characterlock1 true\r\nbool characterlock3 true\r\nint stars 4\r\nend 3\r\n", 4,
+       true, 5},
+  };
+  Settings& s = store();
+  for (size_t i = 0; i < files.size(); ++i) {
+    const Damaged& f = files[i];
+    SCOPED_TRACE(f.name);
+    writeText(file(), f.text);
+    logs_.clear();
+    s.setDirectory(dir_.string());
+
+    EXPECT_EQ(s.getIntegerForKey("stars", 2), f.stars);
+    EXPECT_TRUE(s.getBoolForKey("characterlock1"));
+    EXPECT_EQ(s.getBoolForKey("characterlock3"), f.buddy);
+    size_t named = 0;
+    for (const std::string& l : logs_) named += l.find(": line ") != std::string::npos;
+    EXPECT_EQ(named, f.badLines) << ::testing::PrintToString(logs_);
+    const fs::path aside = file().string() + ".corrupt-" + std::to_string(i + 1);
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(readText(aside), f.text);
+    ASSERT_FALSE(logs_.empty());
+    EXPECT_NE(logs_.back().find(aside.string()), std::string::npos) << logs_.back();
+
+    // Already clean on disk, before any flush of the game's: a second start reads it quietly.
+    std::map<std::string, Settings::Entry> onDisk;
+    EXPECT_TRUE(Settings::parse(readText(file()), onDisk).clean());
+    const std::vector<Settings::Entry> kept = s.entries();
+    logs_.clear();
+    s.setDirectory(dir_.string());
+    EXPECT_EQ(s.entries(), kept);
+    EXPECT_TRUE(logs_.empty()) << logs_.front();
+  }
+}
+
+TEST_F(SettingsTest, ValueOutsideItsDeclaredRangeReadsAsTheDefault) {
+  Settings& s = store();
+  s.setIntegerRange("stars", 0, INT_MAX);
+  writeText(file(), "snugglo-settings 1\nint lives -3\nint stars -5\nend 2\n");
+  s.setDirectory(dir_.string());
+  EXPECT_EQ(s.getIntegerForKey("stars", 2), 2);
+  EXPECT_EQ(s.getIntegerForKey("stars", 0), 0);
+  EXPECT_EQ(s.getIntegerForKey("lives", 2), -3) << "keys without a range read as stored";
+  ASSERT_EQ(logs_.size(), 1u) << "one line per stray value, not per read";
+  EXPECT_NE(logs_[0].find("\"stars\" holds -5"), std::string::npos) << logs_[0];
+  s.setIntegerForKey("stars", 0);
+  EXPECT_EQ(s.getIntegerForKey("stars", 2), 0) << "the ends of the range are inside it";
+  s.setIntegerForKey("stars", INT_MAX);
+  EXPECT_EQ(s.getIntegerForKey("stars", 2), INT_MAX);
 }
 
 TEST_F(SettingsTest, FlushCreatesMissingFoldersAndReportsWhatItCannotWrite) {

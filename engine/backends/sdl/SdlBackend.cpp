@@ -24,6 +24,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/DamageRenderer.h"
 #include "engine/resources/PngWriter.h"
 
 namespace engine {
@@ -78,13 +79,15 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Compositor compositor_;
+  DamageRenderer damage_{compositor_};  // redraws what changed; a still frame is not presented
   SdlAudioEngine* audio_ = nullptr;
 
   bool quit_ = false;
   bool background_ = false;
   bool fullscreen_ = false;
   bool mouseDown_ = false;
-  bool dirty_ = false;  // the window needs the framebuffer shown again
+  bool dirty_ = false;    // the window needs the framebuffer shown again
+  bool stepped_ = false;  // frame steps ran since the last drawing
   std::map<SDL_FingerID, int> fingers_;  // SDL finger -> touch id
   std::map<int, Vec2> held_;             // touch id -> last design point, while down
   int nextFinger_ = 1;
@@ -222,17 +225,27 @@ void Window::step() {
     }
   }
   director_->mainLoop();
-  if (director_->getTotalFrames() != before) dirty_ = true;
+  if (director_->getTotalFrames() != before) stepped_ = true;
   ++steps_;
   if (options_.everyFrame) options_.everyFrame(static_cast<float>(director_->getAnimationInterval()));
 }
 
 void Window::present() {
+  if (stepped_) {
+    stepped_ = false;
+    // Catch-up steps only advance time; the frame is drawn once, for what is shown.
+    director_->drawScene(damage_);
+    // Only the rows recomposited go to the window's texture, which keeps the rest.
+    for (const span::Box& band : damage_.damagedBands()) {
+      const SDL_Rect rows{0, band.y0, compositor_.width(), band.y1 - band.y0};
+      SDL_UpdateTexture(texture_, &rows, compositor_.pixels() + static_cast<ptrdiff_t>(band.y0) * compositor_.stride(),
+                        compositor_.stride() * 4);
+    }
+    if (damage_.frameChanged()) dirty_ = true;
+  }
   if (!dirty_) return;
   dirty_ = false;
-  // Catch-up steps only advance time; the frame is drawn once, for what is shown.
-  director_->drawScene(compositor_);
-  SDL_UpdateTexture(texture_, nullptr, compositor_.pixels(), compositor_.width() * 4);
+  if (options_.onPresent) options_.onPresent();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Exact fit: both axes stretched to the window, no borders.
@@ -246,6 +259,12 @@ void Window::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The window's texture may have lost its pixels: send the whole frame again.
+      damage_.invalidate();
+      stepped_ = true;
+      break;
     case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
     case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
     case SDL_KEYDOWN: handleKey(e.key); break;

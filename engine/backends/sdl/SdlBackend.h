@@ -11,7 +11,9 @@
 //     calls app.applicationDidFinishLaunching();
 //   - loops: SDL events -> director input, director->mainLoop() in fixed 1/60 s steps paced by the clock
 //     (at most `maxCatchUpSteps` per turn when late, the rest of the delay is dropped; the step itself never
-//     changes), then shows the framebuffer stretched over the whole window on both axes;
+//     changes), then draws the frame redrawing only what changed (DamageRenderer) and shows the
+//     framebuffer stretched over the whole window on both axes, only when a pixel changed or the window
+//     needs it again (exposed, resized, back from the background);
 //   - ends when the window is closed or Director::isEnded(); then closes the sound device and SDL.
 //
 // Input: the left mouse button is finger 0 (down / drag / up -> touches began / moved / ended, in design
@@ -50,6 +52,8 @@ struct SdlOptions {
   std::string screenshotDir = ".";
   // Host-side work run after every frame step (e.g. the desktop host's pending call-backs).
   std::function<void(float dt)> everyFrame;
+  // Called each time the window is presented (tests count them).
+  std::function<void()> onPresent;
   // Called at the start of every loop turn, before the events are read (tests push SDL events here).
   std::function<void(uint64_t turn)> beforeEvents;
 };

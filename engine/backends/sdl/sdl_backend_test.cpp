@@ -240,6 +240,45 @@ TEST(SdlWindow, InputLifecycleAndScreenshotReachTheGame) {
   g_seen = nullptr;
 }
 
+// A still screen is drawn and shown once; a frame that changes a pixel is shown again, and so is the
+// window when it comes back from the background.
+TEST(SdlWindow, PresentsOnlyFramesThatChanged) {
+  useDummyDrivers();
+  Director::getInstance()->reset();
+  Seen seen;
+  g_seen = &seen;
+  int presents = 0;
+  std::vector<uint64_t> presentedAt;
+  uint64_t turnNow = 0;
+  SdlOptions o;
+  o.width = 320;
+  o.height = 480;
+  o.realTime = false;
+  o.sound = false;
+  o.maxSteps = 20;
+  o.onPresent = [&] {
+    ++presents;
+    presentedAt.push_back(turnNow);
+  };
+  o.beforeEvents = [&turnNow](uint64_t turn) {
+    turnNow = turn;
+    if (turn == 6) {
+      // The probe's colour layer, under its layer under the scene.
+      Node* layer = Director::getInstance()->getRunningScene()->getChildren()[0]->getChildren()[0];
+      layer->setColor({10, 200, 30});
+    }
+    if (turn == 12) pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    if (turn == 14) pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
+  ProbeApp app;
+  ASSERT_EQ(runWindow(app, o), 0);
+  EXPECT_EQ(presentedAt, (std::vector<uint64_t>{0, 6, 14}));
+  EXPECT_EQ(presents, 3);
+  AudioEngine::setInstance(nullptr);
+  Director::getInstance()->reset();
+  g_seen = nullptr;
+}
+
 TEST(SdlWindow, StartSizeFitsTheDisplayInPortrait) {
   struct Case {
     int dw, dh, w, h;

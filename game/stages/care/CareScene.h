@@ -9,9 +9,9 @@
 #include "game/stages/care/CreamTask.h"
 #include "game/stages/care/NailTask.h"
 #include "game/stages/care/PerfumeTask.h"
-#include "game/stages/kit/StageScene.h"
+#include "game/stages/care/CareStage.h"
 
-class CareScene : public kit::StageScene {
+class CareScene : public care::CareStage {
  public:
   CareScene();
   static engine::Scene* scene();
@@ -39,7 +39,6 @@ class CareScene : public kit::StageScene {
   void buildPerfume();
 
   engine::Sprite* torso = nullptr;
-  engine::Sprite* toolTray = nullptr;
   care::CreamTask cream;
   care::NailTask nails;
   care::PerfumeTask perfume;

@@ -69,7 +69,7 @@ void CreamTask::applycream(Vec2 world, int spot) {
 
 void CreamTask::rub(Vec2 p) {
   // The bare finger rubs only once all the cream is on and the tube lies in its panel again.
-  if (count_ <= 2 || !tube->getBoundingBox().containsPoint(tubeHome_)) return;
+  if (!enabled || count_ <= 2 || !tube->getBoundingBox().containsPoint(tubeHome_)) return;
   const bool changed = splashes_.wipe(nullptr, p, [this](Sprite* splash) {
     kit::StageParticles::fireAt(burst_, HitTest::worldPosition(splash));
     AudioEngine::getInstance().playEffect("sounds/task complete task.mp3");
@@ -95,12 +95,15 @@ void CreamTask::releaseTube() {
 
 bool CreamTask::finishIfDone() {
   if (!creamSplashes().empty() || done() || count_ <= 2) return false;
-  stage_->hidebar();
-  if (rules_.happyAtFinish) stage_->BabyGetshappy();
+  if (rules_.resetCountAtFinish) count_ = 0;
   enabled = true;
+  stage_->hidebar();
+  const bool smile = rules_.happyAtFinish;
+  if (smile && !rules_.tickBeforeSmile) stage_->BabyGetshappy();
   panel.panel->setVisible(true);
   tube->setVisible(false);
   stage_->showtooltick(panel.tick);
+  if (smile && rules_.tickBeforeSmile) stage_->BabyGetshappy();
   return true;
 }
 

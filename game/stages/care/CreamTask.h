@@ -41,6 +41,10 @@ struct CreamRules {
   bool arrowsStayUntilAllOn = false;
   // The finished task makes the patient happy.
   bool happyAtFinish = true;
+  // The tick lands before the smile (and not after it).
+  bool tickBeforeSmile = false;
+  // The finished task counts its splashes from 0 again.
+  bool resetCountAtFinish = false;
 };
 
 class CreamTask {
@@ -54,7 +58,7 @@ class CreamTask {
   engine::Sprite* tube = nullptr;  // creamTube, the open tube in the hand
   kit::HintArrows arrows{kit::HintArrows::Look::Hidden};  // creamArrows; opacity 250 once used
   engine::Sprite* hand = nullptr;  // creamHand, the rubbing hint on the splash of spot 2
-  // Only while set does the tube take touches (scenes that lock it while another close-up is open).
+  // creamEnabled: only while set do the tube and the rubbing finger answer (a close-up locks them).
   bool enabled = true;
 
   // The panel, the tube and the arrows; `burst` is the scene's clean burst, fired at each splash

@@ -99,7 +99,7 @@ void GermGame::openCloseUp() {
 }
 
 void GermGame::release() {
-  if (!held()) return;
+  if (!held() || (layout_.releaseNeedsEnabled && !enabled)) return;
   if (arrow) arrow->setVisible(false);
   tool->setTag(0);
   tool->setPosition(layout_.toolRest);

@@ -42,6 +42,8 @@ struct GermLayout {
   JumpLane smallLane{340.04507f, 42.564728f, 177, 255};           // small germs, holder space
   float smallGermScale = 0.3f;
   int smallGermZ = 1;
+  // A held tool goes back to its panel only while the game takes touches.
+  bool releaseNeedsEnabled = false;
 };
 
 class GermGame {

@@ -11,8 +11,10 @@ namespace care {
 using namespace engine;
 using kit::HitTest;
 
-void NailTask::build(kit::StageScene* stage, Node* layer, Node* pawHolder, const NailLayout& layout) {
+void NailTask::build(kit::StageScene* stage, Node* layer, Node* pawHolder, const NailLayout& layout,
+                     const NailRules& rules) {
   stage_ = stage;
+  rules_ = rules;
   pawHolder_ = pawHolder;
   cutterRest_ = layout.cutterRest;
   pawPointA_ = layout.pawPointA;
@@ -47,20 +49,20 @@ void NailTask::build(kit::StageScene* stage, Node* layer, Node* pawHolder, const
 }
 
 bool NailTask::touchPanel(Vec2 p) {
-  if (!panel.touched(p)) return false;
+  if (!enabled || !panel.touched(p)) return false;
   panel.pickUp(cutter, cutter->getPosition());
   return true;
 }
 
 bool NailTask::touchCutter(Vec2 p) {
-  if (!cutter->isVisible() || !HitTest::touched(cutter, p)) return false;
+  if (!enabled || !cutter->isVisible() || !HitTest::touched(cutter, p)) return false;
   cutter->setTag(1);
   AudioEngine::getInstance().playEffect("sounds/tool_pick_up.mp3");
   return true;
 }
 
 void NailTask::move(Vec2 p) {
-  if (cutter->getTag() != 1) return;
+  if (!enabled || cutter->getTag() != 1) return;
   cutter->setPosition(p);
   if (!closeUpOpen() && nailsCut_ == 0) {
     const Rect box = cutter->getBoundingBox();
@@ -111,9 +113,10 @@ void NailTask::release() {
     backdrop->setVisible(false);
     view->runAction(ScaleTo::create(0.5f, 0));
     rest();
-    stage_->BabyGetshappy();
+    if (!rules_.tickBeforeSmile) stage_->BabyGetshappy();
     if (onFinish) onFinish();
     stage_->showtooltick(panel.tick);
+    if (rules_.tickBeforeSmile) stage_->BabyGetshappy();
   } else if (!closeUpOpen()) {
     rest();
   }

@@ -41,8 +41,14 @@ struct NailLayout {
                                  {{121.919266f, 4.053833f}, 5},
                                  {{59.895477f, 0}, 15},
                                  {{7.904975f, 21.890747f}, 40}}};
-  // The two paws that open the close-up, in the space of `pawHolder` (tested B first, then A).
-  engine::Vec2 pawPointA{}, pawPointB{};
+  // The two paws that open the close-up, in the space of `pawHolder` (tested B first, then A); the
+  // cats' paws unless a scene says otherwise.
+  engine::Vec2 pawPointA{246.57855f, 27.960426f}, pawPointB{90.87137f, 27.960426f};
+};
+
+struct NailRules {
+  // The tick lands before the smile at the finish (and not after it).
+  bool tickBeforeSmile = false;
 };
 
 class NailTask {
@@ -60,11 +66,15 @@ class NailTask {
   engine::Sprite* leftLeg = nullptr;
   engine::RefVector<engine::Sprite> nails;
 
+  // nailEnabled: only while set do the panel and the cutter answer.
+  bool enabled = true;
+
   // Called when the close-up opens and when the task finishes (scenes lock and free other tools).
   std::function<void()> onOpen, onFinish;
 
   // `pawHolder` is the node whose space the paw points are in.
-  void build(kit::StageScene* stage, engine::Node* layer, engine::Node* pawHolder, const NailLayout& layout);
+  void build(kit::StageScene* stage, engine::Node* layer, engine::Node* pawHolder, const NailLayout& layout,
+             const NailRules& rules = {});
 
   // Touch began: the panel turns into the cutter, shown where it last rested. True when it did.
   bool touchPanel(engine::Vec2 p);
@@ -87,6 +97,7 @@ class NailTask {
 
   kit::StageScene* stage_ = nullptr;
   engine::Node* pawHolder_ = nullptr;
+  NailRules rules_{};
   engine::Vec2 cutterRest_{}, pawPointA_{}, pawPointB_{};
   float nailsCut_ = 0;
 };

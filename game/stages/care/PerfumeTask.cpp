@@ -11,13 +11,25 @@ namespace care {
 
 using namespace engine;
 
+PerfumeLayout PerfumeLayout::at(Vec2 at, kit::TickSpot tick) {
+  PerfumeLayout layout;
+  layout.panel = {.name = "perfumePanel",
+                  .file = "carescene/trixie/perfume_panel.png",
+                  .start = at,
+                  .home = at,
+                  .z = 1,
+                  .tickName = "perfumeTick",
+                  .tickAt = tick};
+  return layout;
+}
+
 void PerfumeTask::build(kit::StageScene* stage, kit::ProgressBar* bar, kit::PatientFigure* figure, Node* layer,
                         const PerfumeLayout& layout, const PerfumeRules& rules) {
   stage_ = stage;
   bar_ = bar;
   figure_ = figure;
   rules_ = rules;
-  home = layout.panel.home;
+  home = layout.perfumeHome.value_or(layout.panel.home);
   const Size win = Director::getInstance()->getWinSize();
 
   panel.build(layer, layout.panel);

@@ -3,6 +3,8 @@
 // eyes (and rocks, in most scenes), while a hidden drying counter runs down one step per touch move
 // spent over the patient's area; the task is done at the touch end after the last step. Scenes give
 // the places and colours and say how their copy differs.
+#include <optional>
+
 #include "engine/core/Types.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -15,7 +17,12 @@
 namespace care {
 
 struct PerfumeLayout {
-  kit::PanelLayout panel{};  // the perfume's panel and its tick; the perfume rests at the panel's home
+  // The usual perfume panel at `at` (z 1) with its tick on it; a point is a fixed place on the panel.
+  static PerfumeLayout at(engine::Vec2 at, kit::TickSpot tick);
+  static PerfumeLayout at(engine::Vec2 at, engine::Vec2 tickAt) { return PerfumeLayout::at(at, {.x = tickAt.x, .y = tickAt.y}); }
+
+  kit::PanelLayout panel{};  // the perfume's panel and its tick
+  std::optional<engine::Vec2> perfumeHome{};  // where the perfume rests; unset: the panel's home
   int perfumeZ = 1;
   float perfumeScale = 0.85f;
   engine::Color4F spray{0.9f, 0.9f, 0.2f, 0.1f};  // the dryer particle's start and end colour

@@ -31,7 +31,7 @@ constexpr Color4F kBuddysHair{0.54509807f, 0.27058825f, 0.07450981f, 1};
 }  // namespace
 
 SmallDogCareScene::SmallDogCareScene()
-    : kit::StageScene({.analyticsName = "Buddy_Care_Sen", .tickGoal = 3, .tickMakesHappy = true}) {}
+    : care::CareStage({.analyticsName = "Buddy_Care_Sen", .tickGoal = 3, .tickMakesHappy = true}) {}
 
 Scene* SmallDogCareScene::scene() { return game::sceneWith<SmallDogCareScene>(); }
 
@@ -40,21 +40,20 @@ SmallDogCareScene* SmallDogCareScene::create() { return createObject<SmallDogCar
 bool SmallDogCareScene::init() {
   if (!beginStage("carescene/bg.jpg")) return false;
   buildFigure();
-  toolTray = game::addSprite(this, "toolTray", "cleaningscene/turtle/tray.png", {winSize.width / 2, 0}, 0);
-  toolTray->setPositionY(toolTray->getContentSize().height / 2);
+  buildToolTray();
   figure.startBlink();
   sparkle = kit::StageParticles::sparkle(this, {1, 0.85f, 0.4f, 1}, {1, 0.55f, 0.2f, 1}, {320, 320}, 4);
   buildGermGame();
   buildPerfume();
   buildBrush();
-  topBar.build(this, winSize,
-               {.nextStageTag = 4,
-                .nextClearsOpacity = false,
+  addTool(perfume.enabled);
+  addTool(brush.enabled);
+  lockBehind(germGame);
+  buildTopBar({.nextClearsOpacity = false,
                 .homeSound = kit::TopBarRules::kStopEffects,
                 .homeNeedsVisible = false,
                 .homeZ = 1,
                 .nextZ = 1});
-  bar.build(this);
   finishStage();
   return true;
 }
@@ -89,9 +88,6 @@ void SmallDogCareScene::buildGermGame() {
   layout.spot = kGermSpot;
   layout.arrowAt = kMagnifierArrowAt;
   germGame.build(this, &bar, this, figure.body, layout);
-  // While the close-up is open the other tools stay in their panels.
-  germGame.onOpen = [this] { perfume.enabled = brush.enabled = false; };
-  germGame.onFinish = [this] { perfume.enabled = brush.enabled = true; };
 }
 
 void SmallDogCareScene::buildPerfume() {
@@ -149,9 +145,7 @@ void SmallDogCareScene::onTouchesMoved(const TouchSet& touches) {
 }
 
 void SmallDogCareScene::onTouchesEnded(const TouchSet& /*touches*/) {
-  figure.closedEyes->resume();
-  figure.closedEyes->setOpacity(0);
-  figure.gazeReset();
+  eyesBack();
   germGame.release();
   perfume.release();
   brush.release();

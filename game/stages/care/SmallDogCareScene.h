@@ -10,9 +10,9 @@
 #include "game/stages/care/BrushTask.h"
 #include "game/stages/care/GermGame.h"
 #include "game/stages/care/PerfumeTask.h"
-#include "game/stages/kit/StageScene.h"
+#include "game/stages/care/CareStage.h"
 
-class SmallDogCareScene : public kit::StageScene {
+class SmallDogCareScene : public care::CareStage {
  public:
   SmallDogCareScene();
   static engine::Scene* scene();
@@ -51,7 +51,6 @@ class SmallDogCareScene : public kit::StageScene {
   void buildPerfume();
   void buildBrush();
 
-  engine::Sprite* toolTray = nullptr;
   care::GermGame germGame;
   care::PerfumeTask perfume;
   care::BrushTask brush;

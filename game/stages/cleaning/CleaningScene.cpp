@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/resources/SpriteFrameCache.h"
 #include "game/shell/Nodes.h"
 #include "game/stages/kit/HitTest.h"
 #include "game/stages/kit/StageParticles.h"
@@ -13,7 +12,6 @@ using kit::HitTest;
 namespace {
 
 constexpr const char* kPickUp = "sounds/tool_pick_up.mp3";
-constexpr const char* kCandySound = "sounds/birthday_candle pick up.mp3";
 
 // --- layout (design space; the patient's parts in the body's space)
 constexpr Vec2 kBodyAt{322.81952f, 477.88818f};
@@ -41,11 +39,6 @@ constexpr Vec2 kStainAt[3] = {{335.60837f, 301.13885f}, {185.12961f, 104.04904f}
 constexpr int kArrowZ = 4;
 
 constexpr Vec2 kScissorsPickedAt{310.07202f, 93};
-constexpr Vec2 kBladeTipAt{24.921204f, 91.78314f};
-constexpr Vec2 kHeldCandyAt{22.141235f, 57.859222f};
-constexpr float kCandyTrayOutX = -175, kCandyTrayInX = 50;
-
-std::string candyFile(int number) { return "cleaningscene/luna/candy_" + std::to_string(number) + ".png"; }
 
 }  // namespace
 
@@ -106,21 +99,10 @@ void CleaningScene::buildBasket() {
 void CleaningScene::buildTargets() {
   Sprite* body = figure.body;
   for (int i = 0; i < 4; ++i) {
-    Sprite* candy = game::addSprite(body, "candies." + std::to_string(i + 1), candyFile(i + 1), kCandyAt[i], 3);
-    candy->setTag(i + 1);
-    candies.pushBack(candy);
+    gloves.addPiece(body, "candies", kCandyAt[i], 3);
     candyArrows.add(body, kCandyAt[i], kArrowZ, "candyArrows");
   }
-  pickedCandy = candies.front();
-
-  for (int i = 0; i < 5; ++i) {
-    Sprite* tuft = game::addSprite(body, "hairTufts." + std::to_string(i + 1), "cleaningscene/trixie/hair piece.png", kTufts[i].at, 1);
-    tuft->setFlipX(kTufts[i].flipX);
-    tuft->setFlipY(kTufts[i].flipY);
-    hairTufts.pushBack(tuft);
-    hairArrows.add(body, kTufts[i].at, kArrowZ, "hairArrows");
-  }
-
+  for (const Tuft& t : kTufts) scissors.addTuft({.parent = body, .at = t.at, .flipX = t.flipX, .flipY = t.flipY});
   for (int i = 0; i < 3; ++i) {
     paintSpots.add(body, "cleaningscene/trixie/trixie_paint_" + std::to_string(i + 1) + ".png", kStainAt[i], 0, "paintSpots");
     paintArrows.add(body, kStainAt[i], kArrowZ, "paintArrows");
@@ -129,37 +111,20 @@ void CleaningScene::buildTargets() {
 
 void CleaningScene::buildTools() {
   const float W = winSize.width, H = winSize.height;
-
-  toolTray = game::addSprite(this, "toolTray", "cleaningscene/trixie/tray_cleaning.png", {W / 2, 0}, 0);
-  toolTray->setPositionY(-toolTray->getContentSize().height / 2);
+  shelf.build(this, winSize, "cleaningscene/trixie/tray_cleaning.png");
 
   // Gloves, and the plate the sweets go onto.
-  gloves.build(this, {.name = "glovesPanel", .file = "cleaningscene/luna/gloves_panel.png", .start = {W + 0.175f * W, 101},
-                      .home = {0.175f * W, 101}, .z = 0, .tickName = "glovesTick", .tickAt = {.xOfPanelWidth = 0.875f, .y = 7}});
-  glovesEmpty = game::addSprite(this, "glovesEmpty", "cleaningscene/luna/gloves big_1.png", {0.15f * W, 101}, 1);
-  glovesEmpty->setVisible(false);
-  const Size gs = glovesEmpty->getContentSize();
-  glovesHolding = game::addSprite(glovesEmpty, "glovesHolding", "cleaningscene/luna/gloves big_2.png", {gs.width / 2, gs.height / 2}, 1);
-  glovesHolding->setVisible(false);
-  heldCandy = game::addSprite(glovesHolding, "heldCandy", candyFile(1), kHeldCandyAt, -1);
-  heldCandy->setTag(1);
-
-  candyTray = game::addSprite(this, "candyTray", "cleaningscene/tray.png", {kCandyTrayOutX, 0.374394f * H}, 0);
-  const Size ts = candyTray->getContentSize();
-  trayCandy = game::addSprite(candyTray, "trayCandy", candyFile(1), {0.75f * ts.width, 0.5f * ts.height}, 0);
-  trayCandy->setVisible(false);
+  gloves.build(this, winSize,
+               {.panel = {.name = "glovesPanel", .file = "cleaningscene/luna/gloves_panel.png", .start = {W + 0.175f * W, 101},
+                          .home = {0.175f * W, 101}, .z = 0, .tickName = "glovesTick", .tickAt = {.xOfPanelWidth = 0.875f, .y = 7}},
+                .pickedAt = {0.15f * W, 101}, .pieceFile = "cleaningscene/luna/candy_%d.png", .heldName = "heldCandy",
+                .plateName = "candyTray", .plateItemName = "trayCandy"});
 
   // Scissors with the point they cut at.
-  scissorsTool.build(this, {.name = "scissorsPanel", .file = "cleaningscene/luna/scissor_panel.png", .start = {W + 310.07202f, 93},
-                            .home = {310, 93}, .z = 0, .tickName = "scissorsTick", .tickAt = {.xOfPanelWidth = 0.9f}});
-  SpriteFrameCache::getInstance().addSpriteFramesWithFile("cleaningscene/luna/scissoranimation.plist");
-  scissors = Sprite::createWithSpriteFrameName("scissor big_1.png");
-  scissors->setName("scissors");
-  scissors->setPosition(kScissorsPickedAt);
-  scissors->setVisible(false);
-  addChild(scissors, 0);
-  bladeTip = game::addSprite(scissors, "bladeTip", "cleaningscene/luna/hair piece_luna.png", kBladeTipAt, 1);
-  bladeTip->setVisible(false);
+  scissors.build(this, {.panel = {.name = "scissorsPanel", .file = "cleaningscene/luna/scissor_panel.png", .start = {W + 310.07202f, 93},
+                                  .home = {310, 93}, .z = 0, .tickName = "scissorsTick", .tickAt = {.xOfPanelWidth = 0.9f}},
+                        .pickedAt = kScissorsPickedAt, .z = 0, .tuftFile = "cleaningscene/trixie/hair piece.png", .tuftZ = 1,
+                        .arrowZ = kArrowZ});
 
   // Tissue box: full while the tissue is in it, empty while it is in the hand.
   tissueHome = {0.861617f * W, 0.091726f * H};
@@ -189,112 +154,21 @@ void CleaningScene::BucketMovesIn() {
 }
 
 void CleaningScene::toolsArrive() {
-  auto coming = [this] { PlayToolComingSound(); };
-  kit::ToolPanel::slideIn(toolTray, 1, {toolTray->getPositionX(), toolTray->getContentSize().height / 2}, coming);
-  gloves.arrive(1.5f, coming);
-  scissorsTool.arrive(2, coming);
-  tissueBox.arrive(2.5f, coming);
+  shelf.arrive(*this, {&gloves.tool, &scissors.tool, &tissueBox}, {.panelDelays = {1.5f, 2, 2.5f}, .trayDelay = 1});
 }
 
 // ------------------------------------------------------------------ gloves and sweets
 
-void CleaningScene::glovesPickUp() {
-  gloves.pickUp(glovesEmpty, {0.15f * winSize.width, 101});
-  candyArrows.flash();
-}
-
-void CleaningScene::glovesMove(Vec2 p) {
-  glovesEmpty->setPosition(p);
-  if (!glovesHolding->isVisible()) takeCandy();
-  if (glovesHolding->isVisible()) dropCandy();
-}
-
-void CleaningScene::takeCandy() {
-  const Vec2 grip = HitTest::worldPosition(heldCandy);
-  for (Sprite* candy : candies) {
-    if (!candy->isVisible() || !HitTest::worldPointOn(grip, candy)) continue;
-    candy->setVisible(false);
-    pickedCandy = candy;
-    glovesEmpty->setOpacity(0);
-    glovesHolding->setVisible(true);
-    trayCandy->setVisible(false);
-    const int number = candy->getTag();
-    heldCandy->removeFromParent();
-    heldCandy = game::addSprite(glovesHolding, "heldCandy", candyFile(number), kHeldCandyAt, -1);
-    heldCandy->setTag(number);
-    candyTray->stopAllActions();
-    candyTray->runAction(MoveTo::create(0.5f, {kCandyTrayInX, candyTray->getPositionY()}));
-    AudioEngine::getInstance().playEffect(kCandySound);
-    return;  // one sweet per move
-  }
-}
-
-void CleaningScene::dropCandy() {
-  if (!HitTest::worldPointOn(HitTest::worldPosition(heldCandy), trayCandy)) return;
-  glovesHolding->setVisible(false);
-  glovesEmpty->setOpacity(255);
-  const Size ts = candyTray->getContentSize();
-  trayCandy->removeFromParent();
-  trayCandy = game::addSprite(candyTray, "trayCandy", candyFile(heldCandy->getTag()), {0.75f * ts.width, 0.5f * ts.height}, 0);
-  candyTray->stopAllActions();
-  candyTray->runAction(MoveTo::create(0.5f, {kCandyTrayOutX, candyTray->getPositionY()}));
-  AudioEngine::getInstance().playEffect(kCandySound);
-  ++candiesPlaced;
-}
-
 void CleaningScene::glovesRelease() {
-  glovesEmpty->setTag(0);
-  if (glovesHolding->isVisible()) {
-    // A sweet still in the gloves goes back onto the coat.
-    glovesHolding->setVisible(false);
-    pickedCandy->setVisible(true);
-    glovesEmpty->setVisible(false);
-    glovesEmpty->setOpacity(255);
-  } else {
-    glovesEmpty->setVisible(false);
-  }
-  gloves.panel->setVisible(true);
-  candyTray->stopAllActions();
-  candyTray->runAction(MoveTo::create(0.5f, {kCandyTrayOutX, candyTray->getPositionY()}));
-  if (candiesPlaced >= 4) completeTask(candiesPlaced, gloves.tick);
+  if (gloves.release(4)) completeTask(gloves.placed, gloves.tool.tick);
 }
 
 // ------------------------------------------------------------------ scissors and tufts
 
-void CleaningScene::scissorsPickUp() {
-  scissorsTool.pickUp(scissors, kScissorsPickedAt);
-  hairArrows.flash();
-}
-
-void CleaningScene::scissorsMove(Vec2 p) {
-  scissors->setPosition(p);
-  for (size_t i = 0; i < hairTufts.size(); ++i) {
-    Sprite* tuft = hairTufts[i];
-    if (tuft->getOpacity() != 255 || !HitTest::markerOn(bladeTip, tuft)) continue;
-    ++tuftsCut;
-    tuft->setOpacity(250);
-    hairArrows.retire(i);
-    AudioEngine::getInstance().playEffect("sounds/scissor.mp3");
-    scissors->runAction(Animation(2, "scissor big_%d.png", 0.15f, true));
-    tuft->runAction(Sequence::create({DelayTime::create(0.15f), MoveBy::create(1, {0, -500}), Hide::create(),
-                                      CallFunc::create([this] { ScissorStartDragAgain(); })}));
-    return;  // one cut per move
-  }
-}
-
-void CleaningScene::ScissorStartDragAgain() {
-  scissorsEnabled = true;
-  scissors->setTag(1);
-}
+void CleaningScene::ScissorStartDragAgain() { scissors.startDragAgain(); }
 
 void CleaningScene::scissorsRelease() {
-  scissorsTool.putBack(scissors);
-  hairArrows.hideAll();
-  if (tuftsCut > 4) {
-    scissorsTool.panel->setVisible(true);
-    scissors->setVisible(false);
-    completeTask(tuftsCut, scissorsTool.tick);
-  }
+  if (scissors.release()) completeTask(scissors.tuftsCut, scissors.tool.tick);
 }
 
 // ------------------------------------------------------------------ tissue and stains
@@ -350,16 +224,19 @@ void CleaningScene::onTouchesBegan(const TouchSet& touches) {
   topBar.touchHome(p);
   topBar.touchMoreApps(p);
   basket.touchBegan(p);
-  if (scissorsEnabled && scissorsTool.touched(p)) scissorsPickUp();
+  if (scissors.touched(p)) scissors.pickUp();
   if (tissueBox.touched(p)) tissuePickUp();
-  if (gloves.touched(p)) glovesPickUp();
+  if (gloves.touched(p)) {
+    gloves.pickUp();
+    candyArrows.flash();
+  }
 }
 
 void CleaningScene::onTouchesMoved(const TouchSet& touches) {
   const Vec2 p = touchPoint(touches);
   figure.gazeFollow(p, winSize);
-  if (glovesEmpty->getTag() == 1) glovesMove(p);
-  if (scissors->getTag() == 1) scissorsMove(p);
+  if (gloves.heldInHand()) gloves.move(p);
+  if (scissors.held()) scissors.move(p, *this, [this] { ScissorStartDragAgain(); });
   if (tissue->getTag() == 1) tissueMove(p);
   if (basket.touchMoved(p)) toolsArrive();
 }
@@ -369,6 +246,6 @@ void CleaningScene::onTouchesEnded(const TouchSet& /*touches*/) {
   figure.gazeReset();
   if (tissue->getTag() == 1) tissueRelease();
   basket.touchEnded();
-  if (scissors->getTag() == 1) scissorsRelease();
-  if (glovesEmpty->getTag() == 1) glovesRelease();
+  if (scissors.held()) scissorsRelease();
+  if (gloves.heldInHand()) glovesRelease();
 }

@@ -7,10 +7,13 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/stages/kit/GlovesCarry.h"
 #include "game/stages/kit/HintArrows.h"
 #include "game/stages/kit/LaundryBasket.h"
+#include "game/stages/kit/ScissorsTufts.h"
 #include "game/stages/kit/StageScene.h"
 #include "game/stages/kit/ToolPanel.h"
+#include "game/stages/kit/ToolShelf.h"
 #include "game/stages/kit/WipeRule.h"
 
 class CleaningScene : public kit::StageScene {
@@ -33,8 +36,8 @@ class CleaningScene : public kit::StageScene {
   // After a cut tuft has fallen: the scissors are live again.
   void ScissorStartDragAgain();
 
-  int getCandiesPlaced() const { return candiesPlaced; }
-  int getTuftsCut() const { return tuftsCut; }
+  int getCandiesPlaced() const { return gloves.placed; }
+  int getTuftsCut() const { return scissors.tuftsCut; }
   int getWipeProgress() const { return paintSpots.progress(); }
   bool isBasketShown() const { return basket.basketShown; }
 
@@ -46,39 +49,19 @@ class CleaningScene : public kit::StageScene {
   void buildParticles();
   void toolsArrive();
 
-  void glovesPickUp();
-  void glovesMove(engine::Vec2 p);
-  void takeCandy();
-  void dropCandy();
   void glovesRelease();
-  void scissorsPickUp();
-  void scissorsMove(engine::Vec2 p);
   void scissorsRelease();
   void tissuePickUp();
   void tissueMove(engine::Vec2 p);
   void tissueRelease();
 
   kit::LaundryBasket basket;
-  engine::Sprite* toolTray = nullptr;
+  kit::ToolShelf shelf;
 
-  kit::ToolPanel gloves;  // glovesPanel with glovesTick
-  engine::Sprite* glovesEmpty = nullptr;
-  engine::Sprite* glovesHolding = nullptr;
-  engine::Sprite* heldCandy = nullptr;
-  engine::RefVector<engine::Sprite> candies;
+  kit::GlovesCarry gloves;  // glovesPanel with glovesTick; sweets onto candyTray
   kit::HintArrows candyArrows{kit::HintArrows::Look::Hidden};
-  engine::Sprite* pickedCandy = nullptr;
-  engine::Sprite* candyTray = nullptr;
-  engine::Sprite* trayCandy = nullptr;
-  int candiesPlaced = 0;
 
-  kit::ToolPanel scissorsTool;  // scissorsPanel with scissorsTick
-  engine::Sprite* scissors = nullptr;
-  engine::Sprite* bladeTip = nullptr;
-  engine::RefVector<engine::Sprite> hairTufts;
-  kit::HintArrows hairArrows{kit::HintArrows::Look::Hidden};
-  int tuftsCut = 0;
-  bool scissorsEnabled = true;
+  kit::ScissorsTufts scissors;  // scissorsPanel with scissorsTick; five hairTufts
 
   kit::ToolPanel tissueBox;  // tissueBoxFull with tissueTick
   engine::Sprite* tissueBoxEmpty = nullptr;

@@ -34,17 +34,12 @@ constexpr Vec2 kGripOffset{-35, 40};  // where the plucker's jaws are, from its 
 
 // --- shaver and tufts
 constexpr Vec2 kShaverAt{319.67f, 67.81f};
-constexpr Vec2 kShaveOffset{-25, 75};  // the blade, from the finger
-constexpr int kShaveStep = 3;          // 85 passes shave a tuft off
-constexpr float kTremble = 3.5f;
 
 // --- cream and stings
 constexpr Vec2 kCreamAt{517.90f, 65.46f};
 constexpr Vec2 kStingsOnHead[3] = {{206.51f, 267.56f}, {97.72f, 59.58f}, {291.95f, 48.84f}};
 constexpr Vec2 kStingsOnBack[2] = {{167.51f, 179.88f}, {141.52f, 116.01f}};
 constexpr Vec2 kStingArrowOffset{7, 0};
-
-Sequence* pulse() { return Sequence::create({ScaleTo::create(0.5f, 0.8f), ScaleTo::create(0.5f, 1)}); }
 
 }  // namespace
 
@@ -110,7 +105,10 @@ void PandaCleaningScene::moveSpidertorandomPoint(Node* spider) { kit::HangingSpi
 
 void PandaCleaningScene::killSpiders(Vec2 p) { spiders.kill(p, [this] { toolsArrive(); }); }
 
-void PandaCleaningScene::toolsArrive() { shelf.arrive(*this, {&pluckerTool, &shaverTool, &creamTool}); }
+void PandaCleaningScene::toolsArrive() {
+  kit::PestSwarm::cheer(*this);
+  shelf.arrive(*this, {&pluckerTool, &shaver.tool, &creamTool});
+}
 
 // ------------------------------------------------------------------ plucker and thorns
 
@@ -168,111 +166,21 @@ void PandaCleaningScene::pluckerRelease() {
 
 void PandaCleaningScene::buildShaver() {
   const float W = winSize.width;
-  shaverTool.build(this, {.name = "shaverPanel", .file = "cleaningscene/panda/shaver_panel.png",
-                          .start = {W + kShaverAt.x, kShaverAt.y}, .home = kShaverAt, .z = 1,
-                          .tickName = "shaverTick", .tickAt = {.x = 106.43f, .y = 17.84f}});
-  shaver = game::addSprite(this, "shaver", "cleaningscene/pugdog/shaver.png", kShaverAt, 1);
-  shaver->setVisible(false);
-
-  shaveParticle = ParticleSystem::create("carescene/hairparticle.plist");
-  shaveParticle->setName("shaveParticle");
-  shaveParticle->setPosition({50, 0});
-  shaveParticle->setEmitterMode(ParticleSystem::Mode::Gravity);
-  shaveParticle->setStartColor({0, 0, 0, 1});
-  shaveParticle->setEndColor({0, 0, 0, 1});
-  shaveParticle->setVisible(false);
-  shaveParticle->stopSystem();
-  shaver->addChild(shaveParticle, -1);
-
-  struct Tuft {
-    bool onHead;
-    const char* file;
-    Vec2 at;
-    bool flipX;
-  };
-  const Tuft tufts[3] = {{true, "cleaningscene/panda/Hair Panda_1.png", {403.98f, 288.85f}, false},
-                         {true, "cleaningscene/panda/Hair Panda_2.png", {351.60f, 60.91f}, false},
-                         {false, "cleaningscene/panda/Hair Panda_1.png", {45.40f, 174.11f}, true}};
-  for (int i = 0; i < 3; ++i) {
-    Node* parent = tufts[i].onHead ? static_cast<Node*>(figure.body) : bodyBack;
-    Sprite* tuft = game::addSprite(parent, "pandaTufts." + std::to_string(i + 1), tufts[i].file, tufts[i].at, 1);
-    tuft->setFlipX(tufts[i].flipX);
-    tuftHomes[i] = tufts[i].at;
-    pandaTufts.pushBack(tuft);
-    const Size ts = tuft->getContentSize();
-    Sprite* arrow = game::addSprite(tuft, "tuftArrows." + std::to_string(i + 1), "cleaningscene/arrow_icon.png",
-                                    {ts.width / 2, ts.height / 2}, 3);
-    arrow->setTag(1);
-    arrow->runAction(RepeatForever::create(pulse()));
-    arrow->setVisible(false);
-    arrow->setOpacity(255);
-    tuftArrows.pushBack(arrow);
-  }
-}
-
-void PandaCleaningScene::shaverPickUp() {
-  shaver->setVisible(true);
-  shaverTool.panel->setVisible(false);
-  shaver->setTag(1);
-  for (Sprite* arrow : tuftArrows) arrow->setVisible(true);  // they stay up while the shaver is held
-  AudioEngine::getInstance().playEffect("sounds/level 1_shaver.mp3", true);
-}
-
-void PandaCleaningScene::shaverMove(Vec2 p) {
-  shaver->setPosition(p);
-  const Vec2 blade = p + kShaveOffset;
-  for (size_t i = 0; i < pandaTufts.size(); ++i) {
-    Sprite* tuft = pandaTufts[i];
-    Sprite* arrow = tuftArrows[i];
-    if (arrow->getOpacity() == 0) continue;  // shaved off: gone for good
-    if (!HitTest::worldPointOn(blade, tuft)) {
-      tuft->stopAllActions();  // trembles only under the blade
-      continue;
-    }
-    const Vec2 home = tuftHomes[i];
-    tuft->stopAllActions();
-    tuft->runAction(RepeatForever::create(
-        Sequence::create({MoveTo::create(0.1f, {home.x, home.y + kTremble}), MoveTo::create(0.1f, home)})));
-    if (!shaveTarget) {
-      // Sammy's white tuft sheds white hair, the black ones black.
-      const Color4F hair = i == 1 ? Color4F{1, 1, 1, 1} : Color4F{0, 0, 0, 1};
-      shaveParticle->resetSystem();
-      shaveParticle->setStartColor(hair);
-      shaveParticle->setEndColor(hair);
-      shaveParticle->setVisible(true);
-      shaveTarget = tuft;
-    }
-    arrow->setOpacity(static_cast<uint8_t>(arrow->getOpacity() - kShaveStep));
-    if (arrow->getOpacity() == 0) {
-      tuft->stopAllActions();
-      tuft->runAction(MoveBy::create(0.5f, {0, -winSize.height}));
-      ++tuftsShaved;
-      break;
-    }
-  }
-}
-
-void PandaCleaningScene::shaveTargetCheck() {
-  if (!shaveTarget || HitTest::worldPointOn(shaver->getPosition() + kShaveOffset, shaveTarget)) return;
-  shaveParticle->setVisible(false);
-  shaveTarget = nullptr;
+  // Sammy's white tuft (the second) sheds white hair, the black ones black.
+  shaver.build(this, winSize,
+               {.panel = {.name = "shaverPanel", .file = "cleaningscene/panda/shaver_panel.png", .start = {W + kShaverAt.x, kShaverAt.y},
+                          .home = kShaverAt, .z = 1, .tickName = "shaverTick", .tickAt = {.x = 106.43f, .y = 17.84f}},
+                .at = kShaverAt, .parkAt = kShaverAt, .z = 1, .flakesName = "shaveParticle", .tuftListName = "pandaTufts",
+                .flakeColor = [](size_t i) { return i == 1 ? Color4F{1, 1, 1, 1} : Color4F{0, 0, 0, 1}; }});
+  shaver.addTuft(figure.body, "cleaningscene/panda/Hair Panda_1.png", {403.98f, 288.85f}, 1);
+  shaver.addTuft(figure.body, "cleaningscene/panda/Hair Panda_2.png", {351.60f, 60.91f}, 1);
+  shaver.addTuft(bodyBack, "cleaningscene/panda/Hair Panda_1.png", {45.40f, 174.11f}, 1)->setFlipX(true);
 }
 
 void PandaCleaningScene::shaverRelease() {
-  shaver->setTag(0);
-  shaver->setVisible(false);
-  shaverTool.panel->setVisible(true);
-  for (Sprite* arrow : tuftArrows) arrow->setVisible(false);
-  // A tuft that is falling off keeps falling.
-  for (size_t i = 0; i < pandaTufts.size(); ++i)
-    if (tuftArrows[i]->getOpacity() > 0) pandaTufts[i]->stopAllActions();
-  shaver->setPosition(kShaverAt);
-  AudioEngine::getInstance().stopAllEffects();  // ends the shaver's buzz
-  if (tuftsShaved == 3 && !shaverTool.done()) {
-    tuftsShaved = 0;
-    showtooltick(shaverTool.tick);
-    BabyGetshappy();
-  }
+  if (!shaver.release()) return;
+  showtooltick(shaver.tool.tick);
+  BabyGetshappy();
 }
 
 // ------------------------------------------------------------------ cream and stings
@@ -341,7 +249,7 @@ void PandaCleaningScene::onTouchesBegan(const TouchSet& touches) {
   topBar.touchMoreApps(p);
   killSpiders(p);
   if (pluckerTool.touched(p)) pluckerPickUp();
-  if (shaverTool.touched(p)) shaverPickUp();
+  if (shaver.touched(p)) shaver.pickUp();
   if (HitTest::touched(creamTool.panel, p)) creamPickUp(p);
 }
 
@@ -349,16 +257,13 @@ void PandaCleaningScene::onTouchesMoved(const TouchSet& touches) {
   const Vec2 p = touchPoint(touches);
   figure.gazeFollow(p, winSize);
   if (thornPlucker.plucker->getTag() == 1) pluckerMove(p);
-  if (shaver->getTag() == 1) {
-    shaverMove(p);
-    shaveTargetCheck();
-  }
+  if (shaver.held()) shaver.move(p);
   if (creamTube->getTag() == 1) creamMove(p);
 }
 
 void PandaCleaningScene::onTouchesEnded(const TouchSet& /*touches*/) {
   figure.gazeReset();
   if (thornPlucker.plucker->getTag() == 1) pluckerRelease();
-  if (shaver->getTag() == 1) shaverRelease();
+  if (shaver.held()) shaverRelease();
   if (creamTube->getTag() == 1) creamRelease();
 }

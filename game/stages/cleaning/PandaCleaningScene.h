@@ -14,6 +14,7 @@
 #include "game/stages/kit/HintArrows.h"
 #include "game/stages/kit/PestSwarm.h"
 #include "game/stages/kit/PluckerPlate.h"
+#include "game/stages/kit/Shaver.h"
 #include "game/stages/kit/StageScene.h"
 #include "game/stages/kit/ToolPanel.h"
 #include "game/stages/kit/ToolShelf.h"
@@ -47,9 +48,9 @@ class PandaCleaningScene : public kit::StageScene {
 
   size_t spidersLeft() const { return spiders.left(); }
   int getPiecesRemoved() const { return thornPlucker.removed; }
-  int getTuftsShaved() const { return tuftsShaved; }
+  int getTuftsShaved() const { return shaver.tuftsShaved; }
   float getCreamProgress() const { return cream.progress; }
-  const engine::Sprite* getShaveTarget() const { return shaveTarget; }
+  const engine::Sprite* getShaveTarget() const { return shaver.shaveTarget; }
 
  private:
   void buildFigure();
@@ -62,9 +63,6 @@ class PandaCleaningScene : public kit::StageScene {
   void pluckerPickUp();
   void pluckerMove(engine::Vec2 p);
   void pluckerRelease();
-  void shaverPickUp();
-  void shaverMove(engine::Vec2 p);
-  void shaveTargetCheck();
   void shaverRelease();
   void creamPickUp(engine::Vec2 p);
   void creamMove(engine::Vec2 p);
@@ -83,14 +81,7 @@ class PandaCleaningScene : public kit::StageScene {
   kit::HintArrows woodArrows{kit::HintArrows::Look::Clear};
   kit::PluckerPlate woodPlate;
 
-  kit::ToolPanel shaverTool;  // shaverPanel with shaverTick
-  engine::Sprite* shaver = nullptr;
-  engine::ParticleSystem* shaveParticle = nullptr;
-  engine::RefVector<engine::Sprite> pandaTufts;
-  engine::RefVector<engine::Sprite> tuftArrows;  // their opacity is the hair left on each tuft
-  engine::Vec2 tuftHomes[3]{};
-  engine::Sprite* shaveTarget = nullptr;
-  int tuftsShaved = 0;
+  kit::Shaver shaver;  // shaverPanel with shaverTick, the three pandaTufts
 
   kit::ToolPanel creamTool;  // creamPanel with creamTick
   engine::Sprite* creamTube = nullptr;

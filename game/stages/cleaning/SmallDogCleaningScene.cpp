@@ -176,7 +176,10 @@ RepeatForever* SmallDogCleaningScene::Animation(int count, const std::string& fo
 
 void SmallDogCleaningScene::killmakhi(Vec2 p) { bees.kill(p, [this] { toolsArrive(); }); }
 
-void SmallDogCleaningScene::toolsArrive() { shelf.arrive(*this, {&towelTool, &pluckerTool, &creamTool}); }
+void SmallDogCleaningScene::toolsArrive() {
+  kit::PestSwarm::cheer(*this);
+  shelf.arrive(*this, {&towelTool, &pluckerTool, &creamTool});
+}
 
 // ------------------------------------------------------------------ towel and honey
 

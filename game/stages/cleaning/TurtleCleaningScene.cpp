@@ -198,7 +198,10 @@ void TurtleCleaningScene::moveSpidertorandomPoint(Node* spider) { kit::HangingSp
 
 void TurtleCleaningScene::killSpiders(Vec2 p) { spiders.kill(p, [this] { toolsArrive(); }); }
 
-void TurtleCleaningScene::toolsArrive() { shelf.arrive(*this, {&hammerTool, &pluckerTool, &tissueTool}); }
+void TurtleCleaningScene::toolsArrive() {
+  kit::PestSwarm::cheer(*this);
+  shelf.arrive(*this, {&hammerTool, &pluckerTool, &tissueTool});
+}
 
 // The hand bobs at the hammer panel for 2 s: the hammer's job comes first.
 void TurtleCleaningScene::flashWaitHint() {

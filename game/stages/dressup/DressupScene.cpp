@@ -14,6 +14,7 @@
 #include "game/shell/AnalyticsManager.h"
 #include "game/shell/Nodes.h"
 #include "game/shell/SceneFlow.h"
+#include "game/shell/Stars.h"
 #include "game/stages/kit/FrameAnimation.h"
 #include "game/stages/kit/HitTest.h"
 #include "game/stages/kit/StageParticles.h"
@@ -382,9 +383,7 @@ void DressupScene::finishWardrobe() {
   greatJobDialog->runAction(
       Sequence::create({ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 1)}));
 
-  Settings& settings = Settings::getInstance();
-  settings.setIntegerForKey("stars", settings.getIntegerForKey("stars", 2) + 1);
-  settings.flush();
+  game::awardStars(1);
 }
 
 game::StarFlyBackLook DressupScene::flyLook() const {

@@ -10,8 +10,8 @@ engine::Animate* FrameAnimation::make(int count, const std::string& format, floa
   return engine::Animate::create(animation);
 }
 
-engine::RepeatForever* FrameAnimation::forever(int count, const std::string& format, float delay) {
-  return engine::RepeatForever::create(make(count, format, delay, false));
+engine::RepeatForever* FrameAnimation::forever(int count, const std::string& format, float delay, bool restore) {
+  return engine::RepeatForever::create(make(count, format, delay, restore));
 }
 
 std::string FrameAnimation::frameName(const std::string& format, int i, int count) {

@@ -20,8 +20,9 @@ constexpr const char* kSpiderSheet = "cleaningscene/panda/spiders/spideranimatio
 }  // namespace
 
 void HangingSpiders::build(Node* layer, Node* back, Size win, const SpiderLayout& layout, PestSwarm& swarm) {
-  for (int i = 1; i <= 3; ++i) {
-    Sprite* spider = game::addSprite(layer, "spiders." + std::to_string(i), "cleaningscene/panda/spiders/spider.png",
+  auto nextName = [&] { return layout.listName + "." + std::to_string(swarm.left() + 1); };
+  for (int i = 1; layout.hanging && i <= 3; ++i) {
+    Sprite* spider = game::addSprite(layer, nextName(), "cleaningscene/panda/spiders/spider.png",
                                      startPoint(win), layout.hangingZ);
     const Size ss = spider->getContentSize();
     Sprite* thread = game::addSprite(spider, "thread", "cleaningscene/panda/spiders/spider_white line.png",
@@ -35,9 +36,9 @@ void HangingSpiders::build(Node* layer, Node* back, Size win, const SpiderLayout
   }
 
   SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSpiderSheet);
-  auto crawler = [&](int number, float rotation) {
+  auto crawler = [&](float rotation) {
     Sprite* s = Sprite::createWithSpriteFrameName("Insects_spider_animation0001.png");
-    s->setName("spiders." + std::to_string(number));
+    s->setName(nextName());
     s->setScale(0.8f);
     s->setRotation(rotation);
     back->addChild(s, layout.crawlerZ);
@@ -45,11 +46,11 @@ void HangingSpiders::build(Node* layer, Node* back, Size win, const SpiderLayout
     swarm.add(s);
     return s;
   };
-  crawler(4, -45)->runAction(RepeatForever::create(Sequence::create(
+  crawler(-45)->runAction(RepeatForever::create(Sequence::create(
       {Place::create(layout.crawler1[0]), MoveTo::create(4.5f, layout.crawler1[1]), RotateBy::create(0.5f, 135),
        MoveTo::create(4.3f, layout.crawler1[2]), RotateBy::create(0.5f, 90), MoveTo::create(4.5f, layout.crawler1[0]),
        RotateTo::create(0.5f, -45)})));
-  crawler(5, 0)->runAction(RepeatForever::create(Sequence::create(
+  crawler(0)->runAction(RepeatForever::create(Sequence::create(
       {Place::create(layout.crawler2[0]), MoveTo::create(5.3f, layout.crawler2[1]), RotateBy::create(0.5f, 180),
        MoveTo::create(4.5f, layout.crawler2[0]), RotateBy::create(0.5f, -180)})));
 }

@@ -2,6 +2,7 @@
 // The spiders of the cleaning stages: three hang on threads from above the top edge and drop and climb
 // for ever, two crawl in rounds on the patient's back picture. All five join a PestSwarm.
 #include <array>
+#include <string>
 
 #include "engine/core/Types.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,8 @@
 namespace kit {
 
 struct SpiderLayout {
+  bool hanging = true;             // false: only the two crawlers
+  std::string listName = "spiders";
   int hangingZ = 1;                // the hanging ones, on the scene's layer
   int crawlerZ = 3;                // the crawling ones, on the back picture
   bool firstDropNextFrame = false;  // the first drop starts on the next frame rather than at once
@@ -20,7 +23,8 @@ struct SpiderLayout {
 
 class HangingSpiders {
  public:
-  // Adds "spiders.1".."spiders.3" (hanging) and "spiders.4", "spiders.5" (crawling) to `swarm`.
+  // Adds "spiders.1".."spiders.3" (hanging) and "spiders.4", "spiders.5" (crawling) to `swarm`,
+  // numbered on from what the swarm already holds.
   static void build(engine::Node* layer, engine::Node* back, engine::Size win, const SpiderLayout& layout,
                     PestSwarm& swarm);
   // Where a drop starts: x in the middle 70% of the width, 100 above the top edge; one draw.

@@ -30,6 +30,16 @@ void HintArrows::flash(float seconds) {
   }
 }
 
+void HintArrows::showAndFade(float seconds) {
+  for (Sprite* arrow : arrows_) {
+    arrow->stopActionByTag(kFlashTag);
+    arrow->setVisible(true);
+    Action* flash = Sequence::create({FadeIn::create(0), DelayTime::create(seconds), FadeOut::create(0)});
+    flash->setTag(kFlashTag);
+    arrow->runAction(flash);
+  }
+}
+
 void HintArrows::hideAll() {
   for (Sprite* arrow : arrows_) arrow->setVisible(false);
 }

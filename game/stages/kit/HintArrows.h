@@ -22,6 +22,9 @@ class HintArrows {
                       const std::string& file = "cleaningscene/arrow_icon.png");
   // Every arrow shows for `seconds`. A new flash replaces one still running.
   void flash(float seconds = 2);
+  // Hidden arrows that show for good and flash by fading in and out over 0 s (they stay visible at
+  // opacity 0 afterwards).
+  void showAndFade(float seconds = 2);
   void hideAll();
   // The arrow of a finished target never shows again.
   void retire(size_t i);

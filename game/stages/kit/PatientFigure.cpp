@@ -44,6 +44,7 @@ void PatientFigure::buildFace(Node* holder, const FigureLayout& layout, int char
   closedEyes->setScale(layout.closedEyesScale);
   lipsNormal = game::addSprite(holder, "lipsNormal", fileFor(layout.lipsNormalFile, character), layout.lipsNormalAt,
                     layout.lipsNormalZ);
+  lipsNormal->setOpacity(layout.lipsNormalOpacity);
   lipsHappy = game::addSprite(holder, "lipsHappy", fileFor(layout.lipsHappyFile, character), layout.lipsHappyAt,
                    layout.lipsHappyZ);
   lipsHappy->setVisible(false);

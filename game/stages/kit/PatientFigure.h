@@ -1,6 +1,7 @@
 #pragma once
 // The patient's animated face: body, eye white behind the eye holes, pupils that follow the finger,
 // blinking lids, and two mouths (normal and happy). File patterns take the patient's number in "%d".
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Types.h"
@@ -25,6 +26,7 @@ struct FigureLayout {
   float closedEyesScale = 1;
   engine::Vec2 eyeWhiteScale{1, 1};
   int lipsNormalZ = 0;
+  std::uint8_t lipsNormalOpacity = 255;  // 0: the normal mouth is never seen (its chatter shows nothing)
   int lipsHappyZ = 0;
 
   std::string eyeWhiteFile;  // empty: the patient's own (see eyeWhiteFor)

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "game/stages/kit/HitTest.h"
 #include "game/stages/kit/StageParticles.h"
+#include "game/stages/kit/StageScene.h"
 
 namespace kit {
 
@@ -25,6 +26,11 @@ void PestSwarm::kill(Vec2 p, const std::function<void()>& onCleared) {
     if (pests.empty() && onCleared) onCleared();
     return;  // one pest per tap
   }
+}
+
+void PestSwarm::cheer(StageScene& scene) {
+  scene.BabyGetshappy();
+  AudioEngine::getInstance().stopAllEffects();
 }
 
 }  // namespace kit

@@ -13,6 +13,8 @@
 
 namespace kit {
 
+class StageScene;
+
 struct SwarmRules {
   bool hitInParent = false;  // pests deeper in the tree (on a back picture) are tested in their parent's space
   bool puffAtTouch = false;  // the puff goes off at the finger, else at the pest's position
@@ -32,6 +34,8 @@ class PestSwarm {
   // One pest per tap; `onCleared` runs only for the tap that takes the last one.
   void kill(engine::Vec2 p, const std::function<void()>& onCleared);
   size_t left() const { return pests.size(); }
+  // The last pest gone: the patient is happy and every effect stops (the buzz loop with them).
+  static void cheer(StageScene& scene);
 
  private:
   SwarmRules rules_;

@@ -72,6 +72,15 @@ Vec2 StageScene::getrandompoint() { return RandomWanderer::point(winSize); }
 
 void StageScene::movetorandompoint(Node* node) { RandomWanderer::wander(node, winSize); }
 
+void StageScene::everyFrame(std::function<void(float)> hook) {
+  if (frameHooks_.empty()) scheduleUpdate();
+  frameHooks_.push_back(std::move(hook));
+}
+
+void StageScene::update(float dt) {
+  for (const auto& hook : frameHooks_) hook(dt);
+}
+
 void StageScene::completeTask(int& counter, Sprite* tick) {
   AudioEngine::getInstance().playEffect("sounds/task complete task.mp3");
   counter = 0;

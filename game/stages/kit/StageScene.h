@@ -3,7 +3,9 @@
 // bar, the progress bar, the task ticks and the next-button reveal. A scene derives from it, builds its
 // own tools and targets from its layout tables and writes its touch handlers in its own order, calling
 // the kit's pieces. The kit methods keep the names the scenes have always used.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Types.h"
@@ -51,6 +53,11 @@ class StageScene : public engine::Layer {
   engine::Vec2 getrandompoint();
   void movetorandompoint(engine::Node* node);
 
+  // Per-frame hooks (pieces that count time, like a dryer or a torch): each runs every frame with
+  // the frame's time step, in the order they were added. The first one turns the frame updates on.
+  void everyFrame(std::function<void(float)> hook);
+  void update(float dt) override;
+
   int getTickCount() const { return completion.tickCount(); }
   const StageRules& getRules() const { return rules; }
 
@@ -78,6 +85,9 @@ class StageScene : public engine::Layer {
   StageCompletion completion;
   engine::ParticleSystem* sparkle = nullptr;
   engine::ParticleSystem* cleanBurst = nullptr;
+
+ private:
+  std::vector<std::function<void(float)>> frameHooks_;
 };
 
 }  // namespace kit

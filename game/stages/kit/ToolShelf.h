@@ -2,6 +2,7 @@
 // The tray the cleaning stages' tools arrive on: it waits below the bottom edge, and once the pests are
 // gone it slides up while the three panels come in one after another.
 #include <array>
+#include <string>
 
 #include "engine/core/Types.h"
 #include "engine/scene/Node.h"
@@ -13,7 +14,8 @@ namespace kit {
 class StageScene;
 
 struct ShelfTiming {
-  std::array<float, 3> panelDelays{1, 1.5f, 2};  // seconds after the pests are gone, per panel
+  std::array<float, 3> panelDelays{1, 1.5f, 2};  // seconds after the call, per panel
+  float trayDelay = 0;  // 0: the tray's sound and slide start at once
   float traySeconds = 0.5f;
 };
 
@@ -21,10 +23,10 @@ class ToolShelf {
  public:
   engine::Sprite* tray = nullptr;
 
-  // "toolTray", centred, just below the bottom edge.
-  void build(engine::Node* layer, engine::Size win);
-  // The happy reaction, all effects stop (the fly loop), the tool sound, the tray slides up and the
-  // panels follow at their delays, each with the tool sound.
+  // "toolTray", centred, just below the bottom edge (or on screen already).
+  void build(engine::Node* layer, engine::Size win, const std::string& file = "cleaningscene/turtle/tray.png",
+             bool onScreen = false);
+  // The tool sound, the tray slides up and the panels follow at their delays, each with the tool sound.
   void arrive(StageScene& scene, const std::array<ToolPanel*, 3>& panels, const ShelfTiming& timing = {});
 };
 

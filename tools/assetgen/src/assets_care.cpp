@@ -73,6 +73,17 @@ void blowDryer(Pic& p) {
     p.restore();
 }
 
+void bigHairBrush(Pic& p) {
+    p.roundRect(40, 2, 30, 34, 12, pal::pink, 4);
+    p.roundRect(6, 22, 98, 156, 40, pal::pink, 4);
+    p.roundRect(16, 34, 78, 136, 32, hex("#ffe3ef"), 0);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const double x = 28 + col * 18 + (row % 2) * 6, y = 46 + row * 16;
+            p.circle(x, y, 3.5, hex("#8a5a7a"), 0);
+        }
+}
+
 void hairStrand(Pic& p) {
     p.newPath();
     p.moveTo(4, 4);
@@ -123,8 +134,9 @@ void registerCare(Registry& r) {
         cairo_set_fill_rule(p.cr(), CAIRO_FILL_RULE_WINDING);
         for (int k = 0; k < 8; ++k) p.circle(20 + k * 60, 19, 5, pal::white, 0);
     });
-    // The brush's bristles are the 70 x 70 square at (46.9, 118.8).
-    r.png("carescene/turtle/hair brush_big.png", 110, 180, [](Pic& p) { drawTool(p, Tool::BrushBig, {50, 96}, 160, 8); });
+    // Held by the short grip at the top, bristles facing the pet: both the brushing point (46.9, 118.8)
+    // and the loose hair's source (38.8, 0), counted from the bottom left, lie on the bristle pad.
+    r.png("carescene/turtle/hair brush_big.png", 110, 180, bigHairBrush);
     r.png("carescene/pugdog/comb.png", 160, 90, [](Pic& p) { drawTool(p, Tool::Comb, {80, 45}, 140, 10); });
     // The dryer's nozzle is 65 left of and 60 above the finger, at (10, 156).
     r.png("carescene/pugdog/dryer.png", 150, 190, blowDryer);

@@ -182,20 +182,28 @@ void emitSheet(const Asset& a, const fs::path& root, std::vector<ManifestEntry>&
         cairo_surface_flush(p.surface());
         cairo_set_source_surface(cr, p.surface(), pos[i].first, pos[i].second);
         cairo_paint(cr);
+        // The sheet format the common packers write (format 2): frames are neither trimmed nor turned.
+        const std::string size = "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}";
+        const std::string rect = "{{" + std::to_string(pos[i].first) + "," + std::to_string(pos[i].second) + "}," + size + "}";
         frames += "    <key>" + xmlEscape(f.name) + "</key>\n    <dict>\n";
-        frames += "      <key>x</key><integer>" + std::to_string(pos[i].first) + "</integer>\n";
-        frames += "      <key>y</key><integer>" + std::to_string(pos[i].second) + "</integer>\n";
-        frames += "      <key>w</key><integer>" + std::to_string(f.w) + "</integer>\n";
-        frames += "      <key>h</key><integer>" + std::to_string(f.h) + "</integer>\n    </dict>\n";
+        frames += "      <key>frame</key><string>" + rect + "</string>\n";
+        frames += "      <key>offset</key><string>{0,0}</string>\n";
+        frames += "      <key>rotated</key><false/>\n";
+        frames += "      <key>sourceColorRect</key><string>{{0,0}," + size + "}</string>\n";
+        frames += "      <key>sourceSize</key><string>" + size + "</string>\n    </dict>\n";
     }
     cairo_destroy(cr);
     std::string pagePath = withExt(a.path, ".png");
     writeIfChanged(root / pagePath, pngBytes(page));
     cairo_surface_destroy(page);
     std::string plist = plistHeader();
-    plist += "  <key>format</key><integer>1</integer>\n";
-    plist += "  <key>texture</key><string>" + xmlEscape(baseName(pagePath)) + "</string>\n";
-    plist += "  <key>frames</key>\n  <dict>\n" + frames + "  </dict>\n</dict>\n</plist>\n";
+    plist += "  <key>frames</key>\n  <dict>\n" + frames + "  </dict>\n";
+    plist += "  <key>metadata</key>\n  <dict>\n";
+    plist += "    <key>format</key><integer>2</integer>\n";
+    plist += "    <key>realTextureFileName</key><string>" + xmlEscape(baseName(pagePath)) + "</string>\n";
+    plist += "    <key>size</key><string>{" + std::to_string(pageW) + "," + std::to_string(pageH) + "}</string>\n";
+    plist += "    <key>textureFileName</key><string>" + xmlEscape(baseName(pagePath)) + "</string>\n";
+    plist += "  </dict>\n</dict>\n</plist>\n";
     writeIfChanged(root / a.path, plist);
     out.push_back({a.path, 0, 0});
     out.push_back({pagePath, pageW, pageH});

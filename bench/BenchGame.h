@@ -1,6 +1,7 @@
 #pragma once
-// A headless game for the benchmarks: fresh director, settings in a temporary folder, a recording
-// sound engine and the desktop host answering from the seeded engine source, one screen opened.
+// A headless game for benchmarks: settings in a fresh temporary folder, the recording sound engine, the
+// desktop host answering from the seeded engine source, every game scene registered, and one screen
+// running. Frames step at 1/60 s with the host's work, as in a real run.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,21 +10,19 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/settings/Settings.h"
-#include "game/frontend/SelectionScene.h"
 #include "game/shell/SceneFlow.h"
 #include "host/Host.h"
 #include "host/desktop/DesktopHost.h"
 
 namespace bench {
 
-inline constexpr float kFrame = 1.0f / 60;
-
-class GameWorld {
+class BenchGame {
  public:
-  GameWorld(const std::string& screen, uint32_t seed, int patient = 1) {
+  static constexpr float kFrame = 1.0f / 60;
+
+  BenchGame(const std::string& sceneClass, uint32_t seed) {
     namespace fs = std::filesystem;
     engine::Director::getInstance()->reset();
     engine::Director::getInstance()->setRenderer(nullptr);
@@ -40,17 +39,15 @@ class GameWorld {
     host_ = std::make_unique<host::DesktopHost>(std::move(options));
     host::setCurrentHost(host_.get());
     game::registerGameScenes();
-    SelectionScene::characterseleted = patient;
-    engine::Director::getInstance()->runWithScene(engine::SceneRegistry::getInstance().create(screen));
-    frames(1);
+    engine::Director::getInstance()->runWithScene(engine::SceneRegistry::getInstance().create(sceneClass));
   }
-  ~GameWorld() {
+  ~BenchGame() {
     engine::Director::getInstance()->reset();
     host::setCurrentHost(nullptr);
     std::filesystem::remove_all(dir_);
   }
-  GameWorld(const GameWorld&) = delete;
-  GameWorld& operator=(const GameWorld&) = delete;
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -60,14 +57,6 @@ class GameWorld {
       static_cast<engine::RecordingAudioEngine&>(engine::AudioEngine::getInstance()).clearCalls();
       host_->clearCalls();
     }
-  }
-  void press(engine::Vec2 p) { engine::Director::getInstance()->handleTouchesBegin({{0, p}}); }
-  void move(engine::Vec2 p) { engine::Director::getInstance()->handleTouchesMove({{0, p}}); }
-  void release(engine::Vec2 p) { engine::Director::getInstance()->handleTouchesEnd({{0, p}}); }
-  void tap(engine::Vec2 p) {
-    press(p);
-    frames(1);
-    release(p);
   }
 
  private:
