@@ -1,6 +1,6 @@
 // Ten minutes of one activity, played without a break: the scene must not grow. Each case reports
 // the nodes in the running scene, the actions running on them and the time of a whole frame (update
-// and a 640 x 960 draw), each averaged over five seconds of frames, near the start and at the end.
+// and a 640 x 960 draw) over five seconds of frames near the start and at the end.
 //   build/release/bench/engine_bench --benchmark_filter=Soak
 #include <benchmark/benchmark.h>
 
@@ -177,11 +177,20 @@ const std::vector<Activity>& activities() {
       {"selection", "SelectionScene", 1, idle},
       {"story_card", "StoryDialogueScene", 4, idle},
       {"trixie_cleaning", "CleaningScene", 1, idle},
+      {"luna_cleaning", "LunaCleaningScene", 2, idle},
       {"buddy_cleaning", "SmallDogCleaningScene", 3, idle},
+      {"max_cleaning", "PugDogCleaningScene", 4, idle},
       {"sandy_cleaning", "TurtleCleaningScene", 5, idle},
+      {"lola_cleaning", "PoneyCleaningScene", 6, idle},
       {"sammy_cleaning", "PandaCleaningScene", 7, idle},
       {"trixie_care", "CareScene", 1, idle},
+      {"luna_care", "LunaCareScene", 2, idle},
       {"buddy_care", "SmallDogCareScene", 3, idle},
+      {"max_care", "PugDogCareScene", 4, idle},
+      {"sandy_care", "TurtleCareScene", 5, idle},
+      {"lola_care", "PoneyCareScene", 6, idle},
+      {"sammy_care", "PandaCareScene", 7, idle},
+      {"germ_hunt", "XraySkeleton", 7, idle},
       {"dressup", "DressupScene", 2, idle},
   };
   return all;
@@ -203,26 +212,29 @@ void BM_Soak(benchmark::State& state) {
         world.frames(1);
       }
     };
-    // Five seconds of frames, each updated and drawn; the counts are their averages, since what is
-    // in flight at one moment (a pop's show, a falling fruit) comes and goes.
+    // Five seconds of frames, each updated and drawn. The counts are their averages, since what is in
+    // flight at one moment (a pop's show, a falling fruit) comes and goes; the frame time is their
+    // median, which a busy machine's stalls hardly move.
     auto measured = [&](Figures& f) {
       constexpr int kFrames = 5 * 60;
       double nodes = 0, actions = 0;
-      const auto begin = std::chrono::steady_clock::now();
+      std::vector<double> ms;
       for (int i = 0; i < kFrames; ++i, ++t) {
+        const auto begin = std::chrono::steady_clock::now();
         a.step(world, finger, t);
         world.frames(1);
         Director::getInstance()->drawScene(target);
         benchmark::DoNotOptimize(target.pixels());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         Figures now;
         countScene(now);
-        nodes += static_cast<double>(now.nodes);
-        actions += static_cast<double>(now.actions);
+        nodes += now.nodes;
+        actions += now.actions;
       }
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      std::nth_element(ms.begin(), ms.begin() + kFrames / 2, ms.end());
       f.nodes = nodes / kFrames;
       f.actions = actions / kFrames;
-      f.frameMs = ms / kFrames;  // the counting is a small part of it, the same at both ends
+      f.frameMs = ms[kFrames / 2];
     };
     play(2 * 60);
     measured(start);
