@@ -1,7 +1,7 @@
 // Frame cost of pop balloons on one core at its busiest: every balloon of the last seconds still
 // rising, a few just popped (star burst emitting, seven reward stars, toys, bird or helicopter on
-// their way), drawn into a 640 x 960 target. A second case plays ten minutes first, since popped and
-// flown-off balloons and the reward shows stay in the scene for the rest of the game.
+// their way), drawn into a 640 x 960 target. A second case plays ten minutes first, to show that
+// popped and flown-off balloons and finished shows have left the scene and cost nothing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

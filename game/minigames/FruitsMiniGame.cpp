@@ -127,8 +127,13 @@ void FruitsMiniGame::GenerateFruitAtRandomPoint() {
   item->setPosition(at);
   addChild(item, 1, kind + 1);
   fruits.pushBack(item);
-  // One not caught ends just below the screen and stays there.
-  item->runAction(MoveTo::create(kKindTable[kind].fallTime, {at.x, -item->getContentSize().height}));
+  // One not caught ends just below the screen, out of sight, and leaves the game there.
+  item->runAction(Sequence::create({MoveTo::create(kKindTable[kind].fallTime, {at.x, -item->getContentSize().height}),
+                                    CallFuncN::create([this](Node* n) {
+                                      if (!game::outOfSight(n)) return;
+                                      fruits.eraseObject(static_cast<Sprite*>(n));
+                                      n->removeFromParent();
+                                    })}));
 }
 
 void FruitsMiniGame::onTouchesBegan(const TouchSet& touches) {

@@ -1,4 +1,3 @@
-#include "game/shell/Nodes.h"
 #include "game/minigames/PopBaloonMiniGame.h"
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/minigames/Random.h"
+#include "game/shell/Nodes.h"
 
 using namespace engine;
 
@@ -131,7 +131,15 @@ void PopBaloonMiniGame::SpawnBubble() {
   path.controlPoint2 = {start.x + (bendRight ? 300.0f : -300.0f), H / 2};
   path.endPosition = {start.x, start.y + H + 200};
   const float seconds = getMoveTime();
-  balloon->runAction(Speed::create(Spawn::create({BezierTo::create(seconds, path), ScaleTo::create(0, 1)}), 1));
+  // A balloon that floats off the top without being popped leaves the game there.
+  balloon->runAction(Speed::create(
+      Sequence::create({Spawn::create({BezierTo::create(seconds, path), ScaleTo::create(0, 1)}),
+                        CallFuncN::create([this](Node* n) {
+                          if (!game::outOfSight(n)) return;
+                          bubbles.eraseObject(static_cast<Sprite*>(n));
+                          n->removeFromParent();
+                        })}),
+      1));
   balloon->runAction(RepeatForever::create(
       Sequence::create({RotateTo::create(1.5f, 15), RotateBy::create(0.75f, -15), RotateBy::create(0.75f, -15)})));
 }
@@ -149,7 +157,8 @@ void PopBaloonMiniGame::onTouchesBegan(const TouchSet& touches) {
     GenerateReward(balloon->getTag(), balloon->getPosition());
     balloon->stopAllActions();
     balloon->runAction(Sequence::create(
-        {ScaleTo::create(0.1f, balloon->getScale() + 0.1f), DelayTime::create(0.1f), ScaleTo::create(0, 0)}));
+        {ScaleTo::create(0.1f, balloon->getScale() + 0.1f), DelayTime::create(0.1f), ScaleTo::create(0, 0),
+         RemoveSelf::create()}));
     bubbles.eraseAt(i);
     break;
   }
@@ -185,7 +194,7 @@ void PopBaloonMiniGame::GenerateReward(int type, Vec2 at) {
         star->setPosition(at + f.from);
         star->setScale(0.6f);
         star->runAction(Sequence::create({DelayTime::create(0.2f), Show::create(), MoveTo::create(0.5f, at + f.to),
-                                          MoveBy::create(0.5f, {0, -200}), Hide::create()}));
+                                          MoveBy::create(0.5f, {0, -200}), Hide::create(), RemoveSelf::create()}));
       }
       runAction(after(0.2f, [this] { PlayStarsSound(); }));
       break;
@@ -199,7 +208,8 @@ void PopBaloonMiniGame::GenerateReward(int type, Vec2 at) {
                                          if (duck) PlayDuckSound();
                                          else PlayCarSound();
                                        }),
-                                       Show::create(), MoveBy::create(0.5f, {0, 50}), MoveBy::create(3, {0, -H})}));
+                                       Show::create(), MoveBy::create(0.5f, {0, 50}), MoveBy::create(3, {0, -H}),
+                                       game::removeWhenOutOfSight()}));
       break;
     }
     case 3: {
@@ -208,7 +218,8 @@ void PopBaloonMiniGame::GenerateReward(int type, Vec2 at) {
       const bool left = oddDraw(r());
       bird->setFlipX(left);
       bird->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([this] { PlayBirdSound(); }),
-                                        Show::create(), MoveBy::create(3, {left ? -span : span, 0})}));
+                                        Show::create(), MoveBy::create(3, {left ? -span : span, 0}),
+                                        game::removeWhenOutOfSight()}));
       bird->runAction(RepeatForever::create(Animation(6, "bird flappying_animation000%d.png", 1.0f / 15, false)));
       break;
     }
@@ -218,7 +229,8 @@ void PopBaloonMiniGame::GenerateReward(int type, Vec2 at) {
       const bool left = oddDraw(r());
       copter->setFlipX(!left);
       copter->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([this] { PlayCopterSound(); }),
-                                          Show::create(), MoveBy::create(3, {left ? -span : span, H / 2})}));
+                                          Show::create(), MoveBy::create(3, {left ? -span : span, H / 2}),
+                                          game::removeWhenOutOfSight()}));
       copter->runAction(RepeatForever::create(Animation(3, "copter_animation000%d.png", 0.04f, false)));
       break;
     }
@@ -229,7 +241,8 @@ void PopBaloonMiniGame::GenerateReward(int type, Vec2 at) {
       boom->setPosition(at);
       boom->setScale(0.5f);
       addChild(boom, 3);
-      boom->runAction(Sequence::create({ScaleTo::create(0.2f, 1), DelayTime::create(0.2f), ScaleTo::create(0, 0)}));
+      boom->runAction(
+          Sequence::create({ScaleTo::create(0.2f, 1), DelayTime::create(0.2f), ScaleTo::create(0, 0), RemoveSelf::create()}));
       runAction(Sequence::create({MoveTo::create(0.05f, {0, 10}), MoveTo::create(0.05f, {0, 0}),
                                   MoveTo::create(0.05f, {0, 10}), MoveTo::create(0.05f, {0, 0})}));
       break;

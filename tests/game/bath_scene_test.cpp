@@ -247,6 +247,11 @@ TEST_F(Bath, SoapMakesBubblesOnlyOnTheSoapArea) {
   BathScene* s = openBath();
   ASSERT_TRUE(s->isSpriteTransparentInPoint(sprite("soapArea"), kOffSoapArea));
   ASSERT_FALSE(s->isSpriteTransparentInPoint(sprite("soapArea"), kOnSoapArea));
+  // Each test starts from an empty canvas: what an earlier test drew there does not count.
+  engine::Sprite* probe = engine::Sprite::create("BathScene/tray.png");
+  probe->setPosition(kOffSoapArea);
+  ASSERT_FALSE(s->isSpriteTransparentInPoint(probe, kOffSoapArea));
+  EXPECT_TRUE(s->isSpriteTransparentInPoint(sprite("soapArea"), kOffSoapArea));
   soapStrokes(1, kOffSoapArea);
   EXPECT_TRUE(node("barFrame")->isVisible());
   EXPECT_FALSE(node("moreAppsButton")->isVisible());
@@ -317,8 +322,10 @@ TEST_F(Bath, TheShowerWashesBubblesAndDirtAndMakesDrops) {
   EXPECT_EQ(node("waterHitArea")->getPosition(), kOnSoapArea);
   EXPECT_TRUE(s->getSoapBubbles().empty());
   EXPECT_EQ(node("mud")->getOpacity(), 252);
-  wait(0.6);
-  EXPECT_FLOAT_EQ(node("soapBubbles.1")->getScale(), 0);
+  wait(0.4);
+  EXPECT_GT(node("soapBubbles.1")->getScale(), 0);  // still shrinking
+  wait(0.2);
+  EXPECT_EQ(node("soapBubbles.1"), nullptr);  // shrunk away and gone from the scene
   for (int i = 0; i < 100; ++i) move({600, 900});  // the dirt goes wherever the water is
   EXPECT_EQ(node("mud")->getOpacity(), 0);
   release({600, 900});
@@ -493,6 +500,10 @@ TEST_F(Bath, BrushingTakesEightyFiveStrokesOnTheDirt) {
   const Vec2 p = bristlesOver(at("teethDirt"));
   for (int i = 0; i < 84; ++i) move(p);
   EXPECT_EQ(s->getBrushStrokes(), 84);
+  // Each stroke leaves a dab of foam that grows, waits and shrinks away, then leaves the scene.
+  ASSERT_NE(node("brushBubble"), nullptr);
+  wait(1.6);
+  EXPECT_EQ(node("brushBubble"), nullptr);
   EXPECT_EQ(node("teethDirt")->getOpacity(), 3);
   EXPECT_FLOAT_EQ(s->getTeethScore(), 252);
   EXPECT_NEAR(fill(), 252.0f / 255, 1e-6);

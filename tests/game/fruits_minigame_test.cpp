@@ -417,7 +417,7 @@ TEST_F(Fruits, BuildsTheGameKitAndTheBasket) {
   EXPECT_TRUE(game()->isKeypadEnabled());
 }
 
-TEST_F(Fruits, ItemsFallStraightDownInTheirKindsTimeAndStayBelowTheScreen) {
+TEST_F(Fruits, ItemsFallStraightDownInTheirKindsTimeAndLeaveBelowTheScreen) {
   start();
   slide(-1000);  // nothing is caught
   constexpr int kWatched = 10;
@@ -454,13 +454,13 @@ TEST_F(Fruits, ItemsFallStraightDownInTheirKindsTimeAndStayBelowTheScreen) {
     if (n > 1) {
       EXPECT_EQ(appeared[n] - appeared[n - 1], 45) << "one every 0.75 s";
     }
-    // 5 s for every kind but the poop, which drops in 3 s; then it stays just below the screen.
+    // 5 s for every kind but the poop, which drops in 3 s; then, just below the screen, it leaves.
     const int seconds = s->getTag() == kPoop ? 3 : 5;
     EXPECT_FLOAT_EQ(FruitsMiniGame::kindFallTime(s->getTag() - 1), seconds);
     EXPECT_NEAR(landed[n] - appeared[n], seconds * 60, 1);
     EXPECT_FLOAT_EQ(s->getPositionX(), xs[n]);
     EXPECT_FLOAT_EQ(s->getPositionY(), -s->getContentSize().height);
-    EXPECT_NE(s->getParent(), nullptr);
+    EXPECT_EQ(s->getParent(), nullptr);
     (s->getTag() == kPoop ? poop : fruit) = true;
   }
   EXPECT_TRUE(poop && fruit) << "the watched items should hold both fall times";

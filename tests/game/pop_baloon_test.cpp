@@ -65,8 +65,10 @@ class PopBalloons : public GameFixture {
   }
   // The balloon that rose last.
   engine::Node* latestBalloon() const {
+    // Popped and flown-off ones have left the scene: the numbers have gaps.
     engine::Node* found = nullptr;
-    for (int n = 1; node(balloon(n)); ++n) found = node(balloon(n));
+    for (int n = 1; n < 1000; ++n)
+      if (engine::Node* b = node(balloon(n))) found = b;
     return found;
   }
   // Pops balloons first .. last, one as each comes into view, letting each bar step finish.
@@ -77,9 +79,8 @@ class PopBalloons : public GameFixture {
     }
   }
   bool popped(int n) const {
-    // A popped balloon grows a little, then vanishes at scale 0 where it stood.
-    engine::Node* b = node(balloon(n));
-    return b && b->getScale() == 0 && b->getNumberOfRunningActions() == 0;
+    // A popped balloon grows a little, then vanishes where it stood and leaves the scene.
+    return node(balloon(n)) == nullptr;
   }
 };
 
@@ -157,12 +158,20 @@ TEST_F(PopBalloons, WithoutAHostEveryRandomChoiceTakesItsFirstOption) {
   EXPECT_TRUE(played("popbaloonminigame/bubbleblow2.mp3"));
   EXPECT_FALSE(played("popbaloonminigame/bubbleblow1.mp3"));
 
-  // An unpopped balloon ends its 4 s rise straight above where it started.
-  engine::Node* second = node("bubbles.2");
-  ASSERT_NE(second, nullptr);
-  wait(3.1);
+  // The popped balloon grows, waits and is gone, from the screen and the scene.
+  engine::RefPtr<engine::Node> popped(b);
+  wait(0.25);
+  EXPECT_EQ(popped->getParent(), nullptr);
+
+  // An unpopped balloon ends its 4 s rise straight above where it started, out of sight, and leaves
+  // the scene there instead of swaying for the rest of the game.
+  engine::RefPtr<engine::Node> second(node("bubbles.2"));
+  ASSERT_NE(second.get(), nullptr);
+  wait(2.85);
   EXPECT_NEAR(second->getPositionX(), 0.2f * 640, 0.01);
   EXPECT_NEAR(second->getPositionY(), -half + 960 + 200, 0.5);
+  EXPECT_EQ(second->getParent(), nullptr);
+  EXPECT_EQ(engine::Director::getInstance()->getActionManager().numberOfRunningActionsInTarget(second), 0u);
 }
 
 TEST_F(PopBalloons, HostAnswersPickTypePlacePathAndSound) {
@@ -185,8 +194,8 @@ TEST_F(PopBalloons, HostAnswersPickTypePlacePathAndSound) {
     engine::Director::getInstance()->reset();
     start(c.r);
     wait(0.9);
-    engine::Node* b = waitForBalloon(1);
-    ASSERT_NE(b, nullptr);
+    engine::RefPtr<engine::Node> b(waitForBalloon(1));  // held: at the top it leaves the scene
+    ASSERT_NE(b.get(), nullptr);
     EXPECT_EQ(b->getTag(), c.type);
     EXPECT_NEAR(b->getPositionX(), c.x, 0.01);
     wait(c.riseSeconds / 2);
@@ -194,6 +203,7 @@ TEST_F(PopBalloons, HostAnswersPickTypePlacePathAndSound) {
     wait(c.riseSeconds / 2 + 0.02);
     EXPECT_NEAR(b->getPositionX(), c.x, 0.01);  // the rise is over
     EXPECT_GT(b->getPositionY(), 960);
+    EXPECT_EQ(b->getParent(), nullptr);
     // Pop a fresh one while it is on screen.
     wait(1);
     engine::Node* fresh = latestBalloon();
@@ -240,7 +250,8 @@ TEST_F(PopBalloons, EachColourHasItsShowAndSound) {
     press(b->getWorldBoundingBox().center());
     release(b->getWorldBoundingBox().center());
 
-    auto* show = dynamic_cast<engine::Sprite*>(node(c.show));
+    // Held here too: a show that is over leaves the scene.
+    engine::RefPtr<engine::Sprite> show(dynamic_cast<engine::Sprite*>(node(c.show)));
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->getLocalZOrder(), 3);
     EXPECT_EQ(show->isFlipX(), c.mirrored);
@@ -262,6 +273,7 @@ TEST_F(PopBalloons, EachColourHasItsShowAndSound) {
     if (c.type == 4) {
       wait(0.2);
       EXPECT_EQ(show->getScale(), 0);  // the boom is over and the screen stands still again
+      EXPECT_EQ(show->getParent(), nullptr);
       EXPECT_EQ(game()->getPosition(), Vec2(0, 0));
     } else {
       EXPECT_TRUE(show->isVisible());

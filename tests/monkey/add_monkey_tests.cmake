@@ -11,9 +11,12 @@ if(NOT status EQUAL 0 OR names STREQUAL "")
 endif()
 string(STRIP "${names}" names)
 string(REPLACE "\n" ";" names "${names}")
+# Screens shared by every patient show a different one in each test, in turn.
+set(patient 0)
 foreach(name IN LISTS names)
-  add_test(monkey.${name} "${cmake}" -DRUNNER=${runner} -DSCENE=${name} -DSEED=1 -DEVENTS=${events}
-           -DWORK=${work}/${name} -P "${driver}")
+  math(EXPR patient "${patient} % 7 + 1")
+  add_test(monkey.${name} "${cmake}" -DRUNNER=${runner} -DSCENE=${name} -DPATIENT=${patient} -DSEED=1
+           -DEVENTS=${events} -DWORK=${work}/${name} -P "${driver}")
   set_tests_properties(monkey.${name} PROPERTIES ENVIRONMENT "SNUGGLO_QUIET=1" LABELS monkey)
 endforeach()
 foreach(seed 1 2 3)

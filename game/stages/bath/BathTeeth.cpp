@@ -80,7 +80,8 @@ void BathTeeth::CleanTeethDirt(Vec2 /*point*/) {
   if (!HitTest::worldPointOn(bristles, teethDirt)) return;
   Sprite* foam = game::addSprite(scene_, "brushBubble", kBubble, bristles, 0);
   foam->setScale(0);
-  foam->runAction(Sequence::create({ScaleTo::create(1, 0.3f), DelayTime::create(0.5f), ScaleTo::create(0, 0)}));
+  // Gone once it has shrunk away: a long brush would otherwise leave thousands of them behind.
+  foam->runAction(Sequence::create({ScaleTo::create(1, 0.3f), DelayTime::create(0.5f), ScaleTo::create(0, 0), RemoveSelf::create()}));
   ++brushStrokes;
   if (teethDirt->getOpacity() == 0) return;
   teethDirt->setOpacity(static_cast<uint8_t>(std::max(0, teethDirt->getOpacity() - 3)));

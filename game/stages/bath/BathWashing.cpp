@@ -104,7 +104,8 @@ void BathWashing::PlayShampooDropSound() { AudioEngine::getInstance().playEffect
 bool BathWashing::isSpriteTransparentInPoint(Sprite* sprite, Vec2 point) {
   Node* parent = sprite->getParent();
   if (parent) sprite->setPosition(parent->convertToWorldSpace(sprite->getPosition()));
-  bubbleCanvas->begin();
+  // Cleared each time: drawn over again and again, soft edges would turn solid and the area would grow.
+  bubbleCanvas->beginWithClear(0, 0, 0, 0);
   bubbleCanvas->visitNode(sprite);
   const auto pixel = bubbleCanvas->readPixel(point);
   bubbleCanvas->end();
@@ -174,7 +175,8 @@ void BathWashing::removesoapbuble(Vec2 /*point*/) {
   for (size_t i = soapBubbles.size(); i-- > 0;) {
     Sprite* bubble = soapBubbles[i];
     if (!bubble->getBoundingBox().intersectsRect(water)) continue;
-    bubble->runAction(ScaleTo::create(0.5f, 0));
+    // Washed off: it shrinks away and leaves the scene.
+    bubble->runAction(Sequence::create({ScaleTo::create(0.5f, 0), RemoveSelf::create()}));
     soapBubbles.eraseAt(i);
   }
 }
