@@ -331,6 +331,18 @@ TEST_F(BathToys, ArrowsClickAlwaysButMoveTheListOnlyWithinItsEnds) {
   }
 }
 
+// Quick taps each move a whole step, even while the steps before are still under way.
+TEST_F(BathToys, QuickArrowTapsEachMoveTheListAStep) {
+  openBath();
+  openTray();
+  for (int i = 0; i < 3; ++i) {
+    tap(HitTest::worldPosition(node("trayUpArrow")));
+    frames(5);
+  }
+  wait(0.6);
+  EXPECT_NEAR(listY(), -600 + 3 * 150, 0.01);
+}
+
 TEST_F(BathToys, DraggingALockedToyScrollsTheListAndAsksForNoVideo) {
   openBath();
   openTray();

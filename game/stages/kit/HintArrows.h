@@ -22,6 +22,7 @@ class HintArrows {
                       const std::string& file = "cleaningscene/arrow_icon.png");
   // Every arrow shows for `seconds`. A new flash replaces one still running.
   void flash(float seconds = 2);
+  // Every arrow out of sight at once, a flash still running or not yet begun included.
   void hideAll();
   // The arrow of a finished target never shows again.
   void retire(size_t i);
