@@ -481,21 +481,75 @@ TEST_F(Dressup, CameraWritesThePhotoAndHandsItToTheGallery) {
   EXPECT_EQ(node("homeButton")->getOpacity(), 255);
 }
 
-TEST_F(Dressup, CameraWaitsWhileAGridIsOpen) {
+// An open grid is modal: a tap beside it reaches no button behind it, and a tap on an item puts on that
+// one item and lands one tick.
+TEST_F(Dressup, WhileAGridIsOpenOnlyItAndItsCloseAnswer) {
   openStage();
   dressFully();
-  openGrid(kHats);
-  tap(Vec2{620, 830});  // on next, off the grid's close button: finishes with the hats grid left open
+  ASSERT_EQ(node("nextButton")->getOpacity(), 255);
+  for (const CategoryCase& open : {kShirts, kBands}) {
+    SCOPED_TRACE(open.grid);
+    openGrid(open);
+    for (const CategoryCase& other : kAllCategories) tap(node(other.button)->getPosition());
+    tap(Vec2{620, 830});  // on next, off the close button
+    tap("homeButton");
+    wait(0.7);
+    EXPECT_FALSE(stage()->isFinished());
+    EXPECT_EQ(screen(), "DressupScene");
+    for (const CategoryCase& other : kAllCategories) {
+      if (std::string(other.grid) != open.grid) {
+        EXPECT_FLOAT_EQ(node(other.grid)->getScale(), 0) << other.grid;
+      }
+    }
+    EXPECT_FLOAT_EQ(node(open.grid)->getScale(), 1);
+    tapChild(std::string(open.items) + ".5");
+    wait(0.3);
+    EXPECT_EQ(sprite(open.worn)->getTextureName(), file(open.wornPattern, 5));
+    EXPECT_FLOAT_EQ(node(open.grid)->getScale(), 0);
+  }
+  // The other categories kept what they had.
+  EXPECT_EQ(sprite("hat")->getTextureName(), file(kHats.wornPattern, 2));
+  EXPECT_EQ(sprite("glasses")->getTextureName(), file(kGlasses.wornPattern, 2));
+}
+
+// The camera answers only once the wardrobe is finished and nothing covers the patient: no grid, no
+// great-job dialog, no dark overlay; and the board's paint button waits for the dialog too.
+TEST_F(Dressup, TheCameraNeverPhotographsADialogOrTheOverlay) {
+  openStage();
+  dressFully();
+  tap("nextButton");
   wait(3.8);
+  ASSERT_GT(node("greatJobDialog")->getScale(), 0);
+  ASSERT_TRUE(node("darkOverlay")->isVisible());
+  const Vec2 toolPanelAt = node("toolPanel")->getPosition();
   tap("cameraButton");
-  wait(1);
+  tap("paintButton");
+  wait(1.2);
   EXPECT_EQ(hostCalls("addImageToGallery"), 0);
   EXPECT_FALSE(calledWith("SendFlurryinfo", "Camera_Btn"));
-  tapChild("hatClose");
+  EXPECT_EQ(node("toolPanel")->getPosition(), toolPanelAt);
+  tapChild("thanksButton");
+  tap("cameraButton");  // the dialog still shrinking
   wait(0.3);
+  EXPECT_FALSE(calledWith("SendFlurryinfo", "Camera_Btn"));
   tap("cameraButton");
   wait(0.8);
   EXPECT_EQ(hostCalls("addImageToGallery"), 1);
+}
+
+// Home pressed while the camera waits for its picture: the photo would show the way out, so none is taken.
+TEST_F(Dressup, NoPhotoIsTakenOnceTheScreenIsBeingLeft) {
+  openStage();
+  finishAndLand();
+  tapChild("thanksButton");
+  wait(0.3);
+  tap("cameraButton");
+  wait(0.3);
+  tap("homeButton");  // faded out for the photo, but still there
+  ASSERT_NE(dynamic_cast<TransitionScene*>(running()), nullptr);
+  wait(1.2);
+  EXPECT_EQ(hostCalls("addImageToGallery"), 0);
+  EXPECT_EQ(screen(), "MenuScene");
 }
 
 TEST_F(Dressup, NextPatientAsksForAnAdvertAndMovesSelectionInFromTheLeft) {

@@ -349,6 +349,21 @@ bool DressupScene::onAnyClose(Vec2 p) const {
   return false;
 }
 
+bool DressupScene::anyGridOpen() const {
+  for (const Category* c : {&shirts, &glassesSet, &hats, &bands})
+    if (c->grid->getScaleX() > 0 || c->grid->getScaleY() > 0) return true;
+  return false;
+}
+
+bool DressupScene::photoClear() const {
+  return !gridPopping() && !darkOverlay->isVisible() && greatJobDialog->getScale() <= 0;
+}
+
+bool DressupScene::leaving() const {
+  const Director* director = Director::getInstance();
+  return director->getNextScene() || director->getRunningScene() != getParent();
+}
+
 bool DressupScene::gridPopping() const {
   for (const Category* c : {&shirts, &glassesSet, &hats, &bands})
     if (c->grid->getScale() >= 1 || c->grid->getActionByTag(kPopTag)) return true;
@@ -423,7 +438,14 @@ void DressupScene::cameraShot() {
   flash->runAction(Sequence::create({FadeIn::create(0.25f), FadeOut::create(0.25f)}));
 }
 
-void DressupScene::takeScreenshot() { AdManager::getinstance()->savetoGallery(); }
+void DressupScene::takeScreenshot() {
+  // Once home or the next patient was pressed the screen on show is the way out, not the patient.
+  if (leaving()) {
+    logInfo("dress-up: the screen is being left; no photo");
+    return;
+  }
+  AdManager::getinstance()->savetoGallery();
+}
 
 void DressupScene::writePicture(const std::string& path) {
   Director* director = Director::getInstance();
@@ -454,10 +476,22 @@ void DressupScene::update(float /*dt*/) {
 
 void DressupScene::onTouchesBegan(const TouchSet& touches) {
   const Vec2 p = touchPoint(touches);
-  if (hitInside(thanksButton, p)) closeGreatJob();
-  if (dialogClose->isVisible() && hitInside(dialogClose, p)) closeGreatJob();
+  // The great-job dialog and an open grid are modal: nothing behind them answers, so one tap can
+  // neither put on two things nor open a photo or the board under the dialog.
+  if (greatJobDialog->getScale() > 0) {
+    if (hitInside(thanksButton, p)) closeGreatJob();
+    else if (dialogClose->isVisible() && hitInside(dialogClose, p)) closeGreatJob();
+    return;
+  }
+  if (anyGridOpen()) {
+    touchGrid(shirts, p, &DressupScene::createshirt);
+    touchGrid(glassesSet, p, &DressupScene::createglass);
+    touchGrid(hats, p, &DressupScene::createhat);
+    touchGrid(bands, p, &DressupScene::createband);
+    return;
+  }
   if (topBar.nextActive() && HitTest::touched(topBar.nextButton, p) && !onAnyClose(p)) finishWardrobe();
-  if (cameraButton->isVisible() && HitTest::touched(cameraButton, p) && !gridPopping()) cameraShot();
+  if (finished && cameraButton->isVisible() && HitTest::touched(cameraButton, p) && photoClear()) cameraShot();
   if (nextPatientButton->isVisible() && HitTest::touched(nextPatientButton, p)) nextPatient();
   topBar.touchHome(p);
   board.touchPaintButton(p);
