@@ -83,8 +83,9 @@ void showerTool(Pic& p) {
 void registerBath(Registry& r) {
     r.jpg("BathScene/bg.jpg", 640, 960, bathroom);
     r.png("BathScene/bubble.png", 80, 80, [](Pic& p) { drawBubble(p, {40, 40}, 37); });
+    // Drawn right of the picture's centre: on the toy tray the OK button lies just left of it.
     r.png("BathScene/arrow_up.png", 70, 60, [](Pic& p) {
-        p.polyPath({{35, 56}, {66, 24}, {48, 24}, {48, 4}, {22, 4}, {22, 24}, {4, 24}});
+        p.polyPath({{44, 56}, {68, 28}, {53, 28}, {53, 4}, {35, 4}, {35, 28}, {20, 28}});
         p.fillOutline(pal::orange, 4);
     });
     r.png("BathScene/hand.png", 80, 92, [](Pic& p) { handPointer(p, 0); });
@@ -146,12 +147,15 @@ void registerBath(Registry& r) {
         r.png(std::string("BathScene/bath_soap areas/") + s.name + "_bath_soap area.png", 360, 400,
               [s, inBody](Pic& p) { soapArea(p, s.patient, inBody); });
     }
-    // Toy tray: 150 wide, the list runs down its middle; OK and the up arrow sit above it.
-    r.png("BathScene/scroll bar_bg.png", 150, 520, [](Pic& p) {
-        p.roundRect(4, 6, 142, 508, 30, hex("#8fd3ff"), 5);
-        p.roundRect(16, 20, 118, 480, 20, hex("#e6f7ff"), 0);
+    // Toy tray: 150 x 660, so that at its place it runs from above the table (y 191) to below the banner
+    // strip (y 851). The list window runs down its middle (y 121 to 571 in the tray); OK (centred on
+    // the tray's left edge, at (4, 610)) and the up arrow (79.36, 591.20) share the top, side by side.
+    r.png("BathScene/scroll bar_bg.png", 150, 660, [](Pic& p) {
+        p.roundRect(4, 6, 142, 648, 30, hex("#8fd3ff"), 5);
+        p.roundRect(16, 112, 118, 466, 20, hex("#e6f7ff"), 0);
     });
-    r.png("BathScene/toys/scroll_ok button.png", 110, 64, [](Pic& p) { pillButton(p, pal::green, "OK", 30); });
+    // The pill is drawn in the right half, so it lies on the tray and stops short of the up arrow.
+    r.png("BathScene/toys/scroll_ok button.png", 120, 64, [](Pic& p) { pillButton(p, pal::green, "OK", 24, Icon::None, 60); });
     for (int i = 1; i <= 6; ++i) r.png(fmt("BathScene/toys/%d.png", i), 110, 90, [i](Pic& p) { drawToy(p, i, {55, 44}, 84); });
     r.particle("BathScene/particle/water.plist",
                {integer("maxParticles", 160), real("duration", -1), integer("emitterMode", 0), real("particleLifespan", 0.7),
