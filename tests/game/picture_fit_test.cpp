@@ -43,6 +43,18 @@ std::string describe(const Rect& r) {
          std::to_string(r.getMaxX()) + ", " + std::to_string(r.getMaxY()) + ")";
 }
 
+// How far the opaque pixels of a picture reach from its centre, whatever way it turns.
+float drawnReach(const Sprite* s, uint32_t minAlpha = 8) {
+  const Texture2D* t = s->getTexture();
+  const float cx = static_cast<float>(t->width()) / 2, cy = static_cast<float>(t->height()) / 2;
+  float reach = 0;
+  for (int y = 0; y < t->height(); ++y)
+    for (int x = 0; x < t->width(); ++x)
+      if ((t->pixel(x, y) >> 24) > minAlpha)
+        reach = std::max(reach, (Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(cx, cy)).length());
+  return reach * s->getScaleX();
+}
+
 class PictureFit : public GameFixture {
  protected:
   void openAs(const char* screen, int patient) {
@@ -71,6 +83,41 @@ TEST_F(PictureFit, TheOpenToyTraysButtonsLieOnItBelowTheBannerStrip) {
     EXPECT_TRUE(inside(box, tray)) << describe(box) << " on " << describe(tray);
   }
   EXPECT_FALSE(drawn[0].intersectsRect(drawn[1])) << "OK and the arrow overlap";
+}
+
+// The painting board: the lowered paint and camera buttons keep their turning rays out of the screen
+// (and so out of the board's photo), and in the raised panel no pencil or eraser reaches the icon row.
+TEST_F(PictureFit, ThePaintingBoardKeepsRaysOutOfSightAndPencilsOffTheIcons) {
+  openAs("DressupScene", 1);
+  for (const auto& [button, item] : {std::pair{"shirtsButton", "shirtItems.2"}, {"hatsButton", "hatItems.2"},
+                                      {"glassesButton", "glassesItems.2"}, {"bandsButton", "bandItems.2"}}) {
+    tap(button);
+    wait(0.7);
+    tap(HitTest::worldPosition(node(item)));
+    wait(0.3);
+  }
+  wait(1.1);
+  tap("nextButton");
+  wait(3.8);
+  tap(HitTest::worldPosition(node("thanksButton")));
+  wait(0.3);
+  tap("paintButton");
+  wait(0.4);
+  for (const char* name : {"paintButton", "cameraButton"}) {
+    SCOPED_TRACE(name);
+    Node* b = node(name);
+    const float depth = -HitTest::worldPosition(b).y;
+    EXPECT_LT(drawnReach(static_cast<Sprite*>(b->getChildByName("rays"))), depth);
+  }
+  tap(HitTest::worldPosition(node("panelArrow")));
+  wait(0.3);
+  float iconsTop = -1e9f;
+  for (int i = 1; i <= 4; ++i) iconsTop = std::max(iconsTop, drawnBox(sprite("panelIcons." + std::to_string(i))).getMaxY());
+  std::vector<std::string> standing{"eraser"};
+  for (int i = 1; i <= 8; ++i) standing.push_back("pencils." + std::to_string(i));
+  for (const std::string& name : standing) {
+    EXPECT_GE(drawnBox(sprite(name)).getMinY(), iconsTop) << name;
+  }
 }
 
 }  // namespace
