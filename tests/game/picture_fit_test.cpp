@@ -120,4 +120,32 @@ TEST_F(PictureFit, ThePaintingBoardKeepsRaysOutOfSightAndPencilsOffTheIcons) {
   }
 }
 
+// One closed-eyes picture serves a patient's card in the grid and in the unlock dialog, where the scene
+// puts it at two different points of the card: from either point its lids reach over both eyes.
+TEST_F(PictureFit, TheBlinkCoversTheEyesInTheGridAndInTheUnlockDialog) {
+  for (int patient = 1; patient <= 7; ++patient) {
+    if (patient == 5 || patient == 6) continue;  // Sandy's grid eyes are hidden; Lola opens no unlock dialog
+    SCOPED_TRACE(patient);
+    openAs("SelectionScene", 0);
+    const std::string grid = "patients." + std::to_string(patient) + ".eyes";
+    const Vec2 inGrid = node(grid)->getPosition();
+    tap(HitTest::worldPosition(node("patients." + std::to_string(patient))));
+    wait(0.5);
+    ASSERT_NE(node("unlockPatientEyes"), nullptr);
+    const Vec2 inDialog = node("unlockPatientEyes")->getPosition();
+    // The lids' drawn box in the card's space, centred on the picture's own centre.
+    Sprite* lids = sprite("unlockPatientEyes");
+    const Rect drawn = drawnBox(lids);
+    const Rect box = lids->getWorldBoundingBox();
+    const Vec2 offset = drawn.center() - box.center();
+    // The eyes lie halfway between the two points; each lid must reach at least 8 points past them.
+    const Vec2 eyes = (inGrid + inDialog) * 0.5f;
+    for (Vec2 at : {inGrid, inDialog}) {
+      const Vec2 c = at + offset;
+      EXPECT_LE(std::abs(eyes.y - c.y) + 8, drawn.size.height / 2) << "placed at " << at.x << ", " << at.y;
+      EXPECT_LE(std::abs(eyes.x - c.x) + 8, drawn.size.width / 2) << "placed at " << at.x << ", " << at.y;
+    }
+  }
+}
+
 }  // namespace
