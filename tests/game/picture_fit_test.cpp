@@ -2,6 +2,7 @@
 // opaque pixels, on screen) meets or keeps clear of what it must, at the very points the scenes use.
 #include "tests/game/GameFixture.h"
 
+#include "engine/render/RenderTexture.h"
 #include "engine/resources/Texture2D.h"
 #include "game/frontend/SelectionScene.h"
 #include "game/stages/kit/HitTest.h"
@@ -53,6 +54,23 @@ float drawnReach(const Sprite* s, uint32_t minAlpha = 8) {
       if ((t->pixel(x, y) >> 24) > minAlpha)
         reach = std::max(reach, (Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - Vec2(cx, cy)).length());
   return reach * s->getScaleX();
+}
+
+// How many points of `area` show nearly white on the running screen.
+int whitePoints(const Rect& area) {
+  const Size win = Director::getInstance()->getWinSize();
+  RenderTexture* frame = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+  frame->setPosition(win.width / 2, win.height / 2);
+  frame->beginWithClear(0, 0, 0, 1);
+  frame->visitNode(Director::getInstance()->getRunningScene());
+  frame->end();
+  int n = 0;
+  for (int y = static_cast<int>(area.getMinY()); y < static_cast<int>(area.getMaxY()); ++y)
+    for (int x = static_cast<int>(area.getMinX()); x < static_cast<int>(area.getMaxX()); ++x) {
+      const auto px = frame->readPixel(x, y);
+      if (px[0] > 245 && px[1] > 245 && px[2] > 245) ++n;
+    }
+  return n;
 }
 
 class PictureFit : public GameFixture {
@@ -145,6 +163,30 @@ TEST_F(PictureFit, TheBlinkCoversTheEyesInTheGridAndInTheUnlockDialog) {
       EXPECT_LE(std::abs(eyes.y - c.y) + 8, drawn.size.height / 2) << "placed at " << at.x << ", " << at.y;
       EXPECT_LE(std::abs(eyes.x - c.x) + 8, drawn.size.width / 2) << "placed at " << at.x << ", " << at.y;
     }
+  }
+}
+
+// The dense, additive sparkles glitter: over the free gift and the outfit's next-patient button they
+// whiten only a little of what lies beneath, so "FREE" and "NEXT" stay readable.
+TEST_F(PictureFit, DenseSparklesGlitterWithoutWhitingOutWhatTheyCircle) {
+  struct Case {
+    const char* screen;
+    const char* sparkle;
+    const char* under;
+  };
+  for (const Case& c : {Case{"SelectionScene", "giftSparkle", "freeGift"}, Case{"DressupScene", "orbitSparkle", "nextPatientButton"}}) {
+    SCOPED_TRACE(c.sparkle);
+    openAs(c.screen, 1);
+    if (std::string(c.screen) == "DressupScene") {
+      node("nextPatientButton")->setVisible(true);
+      node("orbitSparkle")->setVisible(true);
+    }
+    wait(1);
+    const Rect area = node(c.under)->getWorldBoundingBox();
+    const int with = whitePoints(area);
+    node(c.sparkle)->setVisible(false);
+    const int without = whitePoints(area);
+    EXPECT_LT(with - without, area.size.width * area.size.height * 0.1f) << with << " white points against " << without;
   }
 }
 
