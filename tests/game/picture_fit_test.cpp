@@ -190,4 +190,18 @@ TEST_F(PictureFit, DenseSparklesGlitterWithoutWhitingOutWhatTheyCircle) {
   }
 }
 
+// Sandy's swinging hammer comes back upright at the end of every swing: that is the strike, and there its
+// head meets the bucket, up at the rim and not lower on her face.
+TEST_F(PictureFit, SandysHammerHeadStrikesTheBucket) {
+  openAs("TurtleCleaningScene", 5);
+  Sprite* hammer = sprite("swingHammer");
+  ASSERT_FLOAT_EQ(hammer->getRotation(), 0);
+  const Rect drawn = drawnBox(hammer);
+  const Rect bucket = drawnBox(sprite("bucket"));
+  // The head: the top 40 points of what the hammer shows.
+  const Rect head{drawn.getMinX(), drawn.getMaxY() - 40, drawn.size.width, 40};
+  EXPECT_TRUE(head.intersectsRect(bucket)) << describe(head) << " against " << describe(bucket);
+  EXPECT_GE(head.getMinY(), bucket.getMinY()) << "the head falls below the bucket";
+}
+
 }  // namespace
