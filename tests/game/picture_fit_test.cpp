@@ -5,6 +5,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Texture2D.h"
 #include "game/frontend/SelectionScene.h"
+#include "game/stages/dressup/DressupScene.h"
 #include "game/stages/kit/HitTest.h"
 
 using namespace engine;
@@ -202,6 +203,32 @@ TEST_F(PictureFit, SandysHammerHeadStrikesTheBucket) {
   const Rect head{drawn.getMinX(), drawn.getMaxY() - 40, drawn.size.width, 40};
   EXPECT_TRUE(head.intersectsRect(bucket)) << describe(head) << " against " << describe(bucket);
   EXPECT_GE(head.getMinY(), bucket.getMinY()) << "the head falls below the bucket";
+}
+
+// Dressed, every patient shows the neck band on the chest below the head, the hat below the banner
+// strip, and a neck that ends in its own outline inside the head's picture instead of being cut off
+// in a straight line across the shirt.
+TEST_F(PictureFit, DressedPatientsShowBandHatAndNeckWhole) {
+  for (int patient = 1; patient <= 7; ++patient) {
+    SCOPED_TRACE(patient);
+    openAs("DressupScene", patient);
+    auto* dressup = screenAs<DressupScene>();
+    dressup->createband(1);
+    dressup->createhat(1);
+    wait(1.2);  // the items have popped to their size, the head is upright again
+    const Rect head = drawnBox(sprite("head"), 0);
+    const Rect band = drawnBox(sprite("neckBand"));
+    const Rect hat = drawnBox(sprite("hat"));
+    EXPECT_LE(band.getMinY(), head.getMinY() - 40) << "band " << describe(band) << ", head " << describe(head);
+    // In view: at most the tip of a tall hat may reach under the strip.
+    const float strip = node("bannerBackdrop")->getWorldBoundingBox().getMinY();
+    EXPECT_GE(strip - hat.getMinY(), 0.8f * hat.size.height) << describe(hat);
+    if (patient == 7) continue;  // Sammy's head has no neck: only its round chin touches the edge
+    const Texture2D* t = sprite("head")->getTexture();
+    int bottomRow = 0;
+    for (int x = 0; x < t->width(); ++x) bottomRow += (t->pixel(x, t->height() - 1) >> 24) > 0;
+    EXPECT_LT(bottomRow, 20) << "the head's picture is cut off at its bottom edge";
+  }
 }
 
 }  // namespace

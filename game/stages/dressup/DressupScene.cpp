@@ -31,7 +31,8 @@ constexpr int kOverlayZ = 5;
 constexpr int kPopTag = 71;
 
 // Where each patient's face and the things worn on the head sit, in the head picture's space. The
-// glasses sit on the eye centre; a hat sits on the crown.
+// glasses sit on the eye centre; a hat sits on the crown (Max's and Lola's a little low, so
+// that they stay below the banner strip).
 struct PatientLook {
   const char* analyticsName;
   Vec2 eyes, lips, closedEyes, hat;
@@ -44,9 +45,9 @@ constexpr PatientLook kLooks[7] = {
     {"Trixie_Dressup_Sen", {240.5f, 183.4f}, {235.7f, 93.0f}, {235.9f, 191.2f}, {240.5f, 361.4f}, 1, 255, 1, 1.1f},
     {"Luna_Dressup_Sen", {240.5f, 183.4f}, {235.7f, 93.0f}, {235.9f, 191.2f}, {240.5f, 361.4f}, 1, 255, 1, 1.1f},
     {"Buddy_Dressup_Sen", {220.0f, 215.0f}, {220.0f, 69.0f}, {216.0f, 221.0f}, {220.0f, 365.0f}, 1, 255, 1, 1},
-    {"Max_Dressup_Sen", {246.4f, 265.3f}, {235.7f, 93.0f}, {246.5f, 265.1f}, {246.4f, 393.3f}, 0.9f, 0, 1, 1},
+    {"Max_Dressup_Sen", {246.4f, 265.3f}, {235.7f, 93.0f}, {246.5f, 265.1f}, {246.4f, 373.3f}, 0.9f, 0, 1, 1},
     {"Sandy_Dressup_Sen", {240.4f, 194.3f}, {235.7f, 93.0f}, {240.7f, 194.2f}, {240.4f, 314.3f}, 1, 255, 1, 1.1f},
-    {"Lola_Dressup_Sen", {172.4f, 191.2f}, {165.8f, 93.1f}, {168.2f, 200.4f}, {172.4f, 381.2f}, 1.1f, 255, 0.7f, 1},
+    {"Lola_Dressup_Sen", {172.4f, 191.2f}, {165.8f, 93.1f}, {168.2f, 200.4f}, {172.4f, 311.2f}, 1.1f, 255, 0.7f, 1},
     {"Sammy_Dressup_Sen", {209.3f, 142.3f}, {206.6f, 39.0f}, {205.0f, 142.3f}, {209.3f, 292.3f}, 1, 255, 1, 1},
 };
 constexpr int kLola = 6, kSammy = 7, kBuddy = 3;

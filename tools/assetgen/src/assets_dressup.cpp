@@ -231,7 +231,9 @@ void registerDressup(Registry& r) {
         r.png(fmt("dressupscene/hatsboss/grid/%d.png", i), 140, 140, [i](Pic& p) { itemButton(p, Cloth::Hat, i); });
         r.png(fmt("dressupscene/glasses/%d.png", i), 250, 100, [i](Pic& p) { drawCloth(p, Cloth::Glasses, i, {125, 50}, 100); });
         r.png(fmt("dressupscene/glasses/grid/%d.png", i), 140, 140, [i](Pic& p) { itemButton(p, Cloth::Glasses, i); });
-        r.png(fmt("dressupscene/bands/%d.png", i), 220, 110, [i](Pic& p) { drawCloth(p, Cloth::Band, i, {110, 70}, 140); });
+        // 220 tall around the scene's band point, the band drawn in the lower half: on the chest,
+        // below the head's neck, not hidden behind the chin.
+        r.png(fmt("dressupscene/bands/%d.png", i), 220, 220, [i](Pic& p) { drawCloth(p, Cloth::Band, i, {110, 62}, 140); });
         r.png(fmt("dressupscene/bands/grid/%d.png", i), 140, 140, [i](Pic& p) { itemButton(p, Cloth::Band, i); });
     }
     r.particle("dressupscene/particle_texture.plist",

@@ -81,8 +81,10 @@ void registerFigures(Registry& r) {
         const HeadPic& H = headPic(i);
         r.png(fmt("dressupscene/character/%d/1.png", i), H.w, H.h, [i, H](Pic& p) {
             const Look& L = look(i);
+            // The neck stub ends in a round, outlined bottom inside the picture: cut off by the picture's
+            // edge it drew a hard line across the shirt.
             if (L.species != Species::Panda) {
-                p.ellipsePath(H.A.x, 30, 62, 42);
+                p.ellipsePath(H.A.x, 48, 58, 42);
                 p.fillOutline(L.fur, 4);
             }
             drawHead(p, i, H.A, 1.0);
