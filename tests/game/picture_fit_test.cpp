@@ -231,4 +231,24 @@ TEST_F(PictureFit, DressedPatientsShowBandHatAndNeckWhole) {
   }
 }
 
+// The bath's shampoo foam lies wholly in the head's rub area, so every bit of it can be rubbed off, and
+// the rub area keeps clear of the shower's grip, so taking the shower never starts a rub.
+TEST_F(PictureFit, TheShampooFoamLiesInItsRubAreaAndTheShowerGripOutsideIt) {
+  for (int patient = 1; patient <= 7; ++patient) {
+    SCOPED_TRACE(patient);
+    openAs("BathScene", patient);
+    wait(3.3);  // the tools have popped in to their size
+    Sprite* foam = sprite("shampooFoam");
+    foam->setScale(1);
+    foam->setOpacity(255);
+    Node* area = node("hairArea");
+    const Rect rub = area->getWorldBoundingBox();
+    const Rect drawn = drawnBox(foam);
+    EXPECT_TRUE(inside(drawn, rub)) << describe(drawn) << " in " << describe(rub);
+    Node* grip = node("showerGrip");
+    const Rect gripBox = grip->getWorldBoundingBox();
+    EXPECT_FALSE(gripBox.intersectsRect(rub)) << describe(gripBox);
+  }
+}
+
 }  // namespace
