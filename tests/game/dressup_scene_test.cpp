@@ -4,8 +4,6 @@
 #include "tests/game/GameFixture.h"
 
 #include <fstream>
-#include <map>
-#include <sstream>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Label.h"
@@ -66,16 +64,6 @@ class Dressup : public GameFixture {
   }
   bool calledWith(const std::string& method, const std::string& arg) const { return hostCalled(method, &arg); }
   std::string counterText() const { return static_cast<Label*>(node("starCount"))->getString(); }
-  std::string onDisk(const std::string& key) const {
-    std::ifstream in(settings().filePath());
-    if (!in) return "<absent>";
-    std::stringstream text;
-    text << in.rdbuf();
-    std::map<std::string, Settings::Entry> entries;
-    if (!Settings::parse(text.str(), entries)) return "<unreadable>";
-    auto it = entries.find(key);
-    return it == entries.end() ? "<absent>" : it->second.value;
-  }
   // A child of a grid or of the dialog, tapped where it shows on screen.
   void tapChild(const std::string& name) { tap(HitTest::worldPosition(node(name))); }
 
