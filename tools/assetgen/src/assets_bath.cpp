@@ -69,7 +69,9 @@ void showerTool(Pic& p) {
     cairo_set_dash(p.cr(), nullptr, 0, 0);
     // the handle, down from the head through the grip
     p.roundRect(30.7, 950, 32, 160, 14, hex("#c9d3dd"), 4);
-    p.roundRect(40.7, 980, 12, 100, 6, hex("#e9f3fb"), 0);
+    // a soft blue grip where the finger takes it
+    p.roundRect(24.7, 982, 44, 80, 16, pal::sky, 4);
+    for (int k = 0; k < 4; ++k) p.roundRect(30.7, 994 + k * 16, 32, 6, 3, withAlpha(pal::white, 0.55), 0);
     p.save();
     p.translate(46.7, 1121);
     p.rotateDeg(-35);
