@@ -40,6 +40,15 @@ bool MoveBy::init(float duration, Vec2 delta) {
 void MoveBy::startWithTarget(Node* target) {
   end_ = target->getPosition() + by_;
   MoveTo::startWithTarget(target);
+  previous_ = start_;
+}
+
+void MoveBy::update(float t) {
+  if (!target_) return;
+  // Carry what moved the node since our last step; exact when nothing did.
+  start_ += target_->getPosition() - previous_;
+  previous_ = t >= 1 ? start_ + by_ : start_ + by_ * t;
+  target_->setPosition(previous_);
 }
 
 // ---------------------------------------------------------------- scales
@@ -186,6 +195,14 @@ void BezierBy::startWithTarget(Node* target) {
   c2_ = config_.controlPoint2;
   end_ = config_.endPosition;
   final_ = start_ + end_;
+  previous_ = start_;
+}
+
+void BezierBy::update(float t) {
+  if (!target_) return;
+  start_ += target_->getPosition() - previous_;
+  previous_ = t >= 1 ? start_ + end_ : start_ + cubic(c1_, c2_, end_, t);
+  target_->setPosition(previous_);
 }
 
 // ---------------------------------------------------------------- blink

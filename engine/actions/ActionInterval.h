@@ -24,15 +24,19 @@ class MoveTo : public ActionInterval {
   Vec2 start_, delta_, end_;
 };
 
-// Moves by `delta` from where the node is when the action starts.
+// Moves by `delta` from where the node is when the action starts. Relative moves stack: whatever else
+// moved the node since the last step (another move-by, a Bezier path, a drag) is carried along, so two
+// moves running together on one node add up.
 class MoveBy : public MoveTo {
  public:
   static MoveBy* create(float duration, Vec2 delta);
   bool init(float duration, Vec2 delta);
   void startWithTarget(Node* target) override;
+  void update(float t) override;
 
  private:
   Vec2 by_;
+  Vec2 previous_;  // where this action last put the node
 };
 
 // Per axis, from the node's x and y scale at the start.
@@ -132,11 +136,15 @@ class BezierTo : public ActionInterval {
   Vec2 final_;
 };
 
-// Control points and end point are relative to the position at the start.
+// Control points and end point are relative to the position at the start. Stacks like MoveBy.
 class BezierBy : public BezierTo {
  public:
   static BezierBy* create(float duration, const BezierConfig& config);
   void startWithTarget(Node* target) override;
+  void update(float t) override;
+
+ private:
+  Vec2 previous_;  // where this action last put the node
 };
 
 // `times` blinks over the duration: in each blink the node spends the first half in the opposite of its

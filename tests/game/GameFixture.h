@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -190,6 +193,18 @@ class GameFixture : public ::testing::Test {
   }
   host::DesktopHost& desktopHost() { return *desktopHost_; }
   engine::Settings& settings() const { return engine::Settings::getInstance(); }
+  // What the settings file on disk holds under `key` ("<absent>", or "<unreadable>" for a broken file):
+  // tells a value that was flushed from one that only sits in memory.
+  std::string onDisk(const std::string& key) const {
+    std::ifstream in(settings().filePath());
+    if (!in) return "<absent>";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::map<std::string, engine::Settings::Entry> entries;
+    if (!engine::Settings::parse(text.str(), entries)) return "<unreadable>";
+    auto it = entries.find(key);
+    return it == entries.end() ? "<absent>" : it->second.value;
+  }
 
   // Checks every row of a layout table: position within 0.01, scale within `scaleTolerance` (a test
   // passes a looser one where a node pulses from the first frame). A missing node, or one that is no

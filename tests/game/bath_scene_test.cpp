@@ -1,6 +1,6 @@
 // The bath, played like a player: soap, shower, towel, shampoo, the teeth and the rinse, the four ticks,
 // the next button to the care stage's story card, home and more apps; and each patient's own pictures.
-#include "tests/game/GameFixture.h"
+#include "tests/game/BathFixture.h"
 
 #include <cmath>
 
@@ -19,16 +19,8 @@ namespace {
 constexpr Vec2 kOnSoapArea{320, 560};
 constexpr Vec2 kOffSoapArea{320, 810};
 
-class Bath : public GameFixture {
+class Bath : public BathFixture {
  protected:
-  BathScene* openBath(int character = 1) {
-    SelectionScene::characterseleted = character;
-    open("BathScene");
-    wait(3);  // every tool has popped in
-    return stage();
-  }
-  BathScene* stage() const { return screenAs<BathScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
   float fill() const { return node("barFill")->getScaleY(); }
 
   void soapStrokes(int n, Vec2 p) {

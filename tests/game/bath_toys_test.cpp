@@ -1,11 +1,8 @@
 // The bath's free play, played like a player: rising bubbles that pop, the duck that opens the toy
 // tray, toys taken from the tray into the tub, the tray's list and arrows, and locked toys unlocked
 // for good by a rewarded video.
-#include "tests/game/GameFixture.h"
+#include "tests/game/BathFixture.h"
 
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include "engine/scene/ScrollView.h"
 #include "game/frontend/SelectionScene.h"
@@ -22,16 +19,10 @@ namespace {
 constexpr Vec2 kInTub{300, 330};
 constexpr Vec2 kOutOfTub{320, 700};
 
-class BathToys : public GameFixture {
+class BathToys : public BathFixture {
  protected:
-  BathScene* openBath() {
-    SelectionScene::characterseleted = 1;
-    open("BathScene");
-    wait(3.3);  // the duck, last to pop in, is back at its size
-    return screenAs<BathScene>();
-  }
-  BathScene* stage() const { return screenAs<BathScene>(); }
-  Vec2 at(const std::string& name) const { return HitTest::worldPosition(node(name)); }
+  // The duck, last to pop in, is back at its size.
+  BathScene* openBath() { return BathFixture::openBath(1, 3.3); }
 
   // The tray list holds toy 6 first.
   Sprite* trayToy(int toy) const { return sprite("trayToys." + std::to_string(7 - toy)); }
@@ -49,16 +40,6 @@ class BathToys : public GameFixture {
   void scrollTo(float offsetY) { list()->setContentOffset({0, offsetY}); }
   void dragToy(int toy, Vec2 to) { drag(onTrayToy(toy), to, 0.3); }
 
-  std::string onDisk(const std::string& key) const {
-    std::ifstream in(settings().filePath());
-    if (!in) return "<absent>";
-    std::stringstream text;
-    text << in.rdbuf();
-    std::map<std::string, Settings::Entry> entries;
-    if (!Settings::parse(text.str(), entries)) return "<unreadable>";
-    auto it = entries.find(key);
-    return it == entries.end() ? "<absent>" : it->second.value;
-  }
   int videosAsked() const {
     int n = 0;
     for (const auto& c : const_cast<BathToys*>(this)->desktopHost().calls())
@@ -329,6 +310,18 @@ TEST_F(BathToys, ArrowsClickAlwaysButMoveTheListOnlyWithinItsEnds) {
     wait(0.55);
     EXPECT_NEAR(listY(), c.to, 0.01);
   }
+}
+
+// Quick taps each move a whole step, even while the steps before are still under way.
+TEST_F(BathToys, QuickArrowTapsEachMoveTheListAStep) {
+  openBath();
+  openTray();
+  for (int i = 0; i < 3; ++i) {
+    tap(HitTest::worldPosition(node("trayUpArrow")));
+    frames(5);
+  }
+  wait(0.6);
+  EXPECT_NEAR(listY(), -600 + 3 * 150, 0.01);
 }
 
 TEST_F(BathToys, DraggingALockedToyScrollsTheListAndAsksForNoVideo) {

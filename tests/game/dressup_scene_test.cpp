@@ -4,8 +4,6 @@
 #include "tests/game/GameFixture.h"
 
 #include <fstream>
-#include <map>
-#include <sstream>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Label.h"
@@ -66,16 +64,6 @@ class Dressup : public GameFixture {
   }
   bool calledWith(const std::string& method, const std::string& arg) const { return hostCalled(method, &arg); }
   std::string counterText() const { return static_cast<Label*>(node("starCount"))->getString(); }
-  std::string onDisk(const std::string& key) const {
-    std::ifstream in(settings().filePath());
-    if (!in) return "<absent>";
-    std::stringstream text;
-    text << in.rdbuf();
-    std::map<std::string, Settings::Entry> entries;
-    if (!Settings::parse(text.str(), entries)) return "<unreadable>";
-    auto it = entries.find(key);
-    return it == entries.end() ? "<absent>" : it->second.value;
-  }
   // A child of a grid or of the dialog, tapped where it shows on screen.
   void tapChild(const std::string& name) { tap(HitTest::worldPosition(node(name))); }
 
@@ -172,9 +160,9 @@ const PatientCase kPatients[] = {
     {1, "Trixie_Dressup_Sen", {319.632f, 376.0355f}, {317.504f, 439.5188f}, {240.5f, 361.4f}, {240.5f, 183.4f}, 1.1f, 1, 255, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
     {2, "Luna_Dressup_Sen", {319.632f, 376.0355f}, {317.504f, 439.5188f}, {240.5f, 361.4f}, {240.5f, 183.4f}, 1.1f, 1, 255, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
     {3, "Buddy_Dressup_Sen", {319.632f, 376.0355f}, {317.504f, 439.5188f}, {220, 365}, {220, 215}, 1, 1, 255, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
-    {4, "Max_Dressup_Sen", {319.632f, 376.0355f}, {317.504f, 439.5188f}, {246.4f, 393.3f}, {246.4f, 265.3f}, 1, 0.9f, 0, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
+    {4, "Max_Dressup_Sen", {319.632f, 376.0355f}, {317.504f, 439.5188f}, {246.4f, 373.3f}, {246.4f, 265.3f}, 1, 0.9f, 0, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
     {5, "Sandy_Dressup_Sen", {319.632f, 376.0355f}, {317.504f, 439.5188f}, {240.4f, 314.3f}, {240.4f, 194.3f}, 1.1f, 1, 255, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
-    {6, "Lola_Dressup_Sen", {319.63f, 414.95f}, {361.67f, 481.54f}, {172.4f, 381.2f}, {172.4f, 191.2f}, 1, 1.1f, 255, 0.7f, {325.65f, 527.69f}, {334.29f, 520}},
+    {6, "Lola_Dressup_Sen", {319.63f, 414.95f}, {361.67f, 481.54f}, {172.4f, 311.2f}, {172.4f, 191.2f}, 1, 1.1f, 255, 0.7f, {325.65f, 527.69f}, {334.29f, 520}},
     {7, "Sammy_Dressup_Sen", {319.632f, 376.0355f}, {317.303f, 462.8195f}, {209.3f, 292.3f}, {209.3f, 142.3f}, 1, 1, 255, 1, {320.679f, 489.7878f}, {332.0602f, 472.889f}},
 };
 
@@ -481,21 +469,75 @@ TEST_F(Dressup, CameraWritesThePhotoAndHandsItToTheGallery) {
   EXPECT_EQ(node("homeButton")->getOpacity(), 255);
 }
 
-TEST_F(Dressup, CameraWaitsWhileAGridIsOpen) {
+// An open grid is modal: a tap beside it reaches no button behind it, and a tap on an item puts on that
+// one item and lands one tick.
+TEST_F(Dressup, WhileAGridIsOpenOnlyItAndItsCloseAnswer) {
   openStage();
   dressFully();
-  openGrid(kHats);
-  tap(Vec2{620, 830});  // on next, off the grid's close button: finishes with the hats grid left open
+  ASSERT_EQ(node("nextButton")->getOpacity(), 255);
+  for (const CategoryCase& open : {kShirts, kBands}) {
+    SCOPED_TRACE(open.grid);
+    openGrid(open);
+    for (const CategoryCase& other : kAllCategories) tap(node(other.button)->getPosition());
+    tap(Vec2{620, 830});  // on next, off the close button
+    tap("homeButton");
+    wait(0.7);
+    EXPECT_FALSE(stage()->isFinished());
+    EXPECT_EQ(screen(), "DressupScene");
+    for (const CategoryCase& other : kAllCategories) {
+      if (std::string(other.grid) != open.grid) {
+        EXPECT_FLOAT_EQ(node(other.grid)->getScale(), 0) << other.grid;
+      }
+    }
+    EXPECT_FLOAT_EQ(node(open.grid)->getScale(), 1);
+    tapChild(std::string(open.items) + ".5");
+    wait(0.3);
+    EXPECT_EQ(sprite(open.worn)->getTextureName(), file(open.wornPattern, 5));
+    EXPECT_FLOAT_EQ(node(open.grid)->getScale(), 0);
+  }
+  // The other categories kept what they had.
+  EXPECT_EQ(sprite("hat")->getTextureName(), file(kHats.wornPattern, 2));
+  EXPECT_EQ(sprite("glasses")->getTextureName(), file(kGlasses.wornPattern, 2));
+}
+
+// The camera answers only once the wardrobe is finished and nothing covers the patient: no grid, no
+// great-job dialog, no dark overlay; and the board's paint button waits for the dialog too.
+TEST_F(Dressup, TheCameraNeverPhotographsADialogOrTheOverlay) {
+  openStage();
+  dressFully();
+  tap("nextButton");
   wait(3.8);
+  ASSERT_GT(node("greatJobDialog")->getScale(), 0);
+  ASSERT_TRUE(node("darkOverlay")->isVisible());
+  const Vec2 toolPanelAt = node("toolPanel")->getPosition();
   tap("cameraButton");
-  wait(1);
+  tap("paintButton");
+  wait(1.2);
   EXPECT_EQ(hostCalls("addImageToGallery"), 0);
   EXPECT_FALSE(calledWith("SendFlurryinfo", "Camera_Btn"));
-  tapChild("hatClose");
+  EXPECT_EQ(node("toolPanel")->getPosition(), toolPanelAt);
+  tapChild("thanksButton");
+  tap("cameraButton");  // the dialog still shrinking
   wait(0.3);
+  EXPECT_FALSE(calledWith("SendFlurryinfo", "Camera_Btn"));
   tap("cameraButton");
   wait(0.8);
   EXPECT_EQ(hostCalls("addImageToGallery"), 1);
+}
+
+// Home pressed while the camera waits for its picture: the photo would show the way out, so none is taken.
+TEST_F(Dressup, NoPhotoIsTakenOnceTheScreenIsBeingLeft) {
+  openStage();
+  finishAndLand();
+  tapChild("thanksButton");
+  wait(0.3);
+  tap("cameraButton");
+  wait(0.3);
+  tap("homeButton");  // faded out for the photo, but still there
+  ASSERT_NE(dynamic_cast<TransitionScene*>(running()), nullptr);
+  wait(1.2);
+  EXPECT_EQ(hostCalls("addImageToGallery"), 0);
+  EXPECT_EQ(screen(), "MenuScene");
 }
 
 TEST_F(Dressup, NextPatientAsksForAnAdvertAndMovesSelectionInFromTheLeft) {

@@ -248,6 +248,22 @@ TEST_F(PaintingBoardTest, ATouchThatBeginsOnAControlPaintsNothing) {
   }
 }
 
+// The finger that opened the board, or one that went down on the panel between its controls, keeps
+// off the canvas however long it drags on.
+TEST_F(PaintingBoardTest, ADragFromThePaintButtonOrThePanelPaintsNothing) {
+  finishWardrobe();
+  // A stroke before the board was ever opened leaves the next touch armed.
+  tap(Vec2{300, 500});
+  drag(HitTest::worldPosition(node("paintButton")), {400, 600}, 0.8);
+  expectAt("toolPanel", kPanelLow);
+  EXPECT_TRUE(canvasEmpty());
+  drag(node("toolPanel")->convertToWorldSpace({630, 10}), {400, 600}, 0.4);  // on the panel, beside the pencils
+  EXPECT_TRUE(canvasEmpty());
+  // A touch that begins on the canvas paints.
+  drag(Vec2{300, 500}, {400, 600}, 0.4);
+  EXPECT_TRUE(painted(400, 600));
+}
+
 TEST_F(PaintingBoardTest, TheRaisedShadesBarStopsPaintingUntilAShadeIsChosen) {
   openBoard();
   pickPencil(6);

@@ -62,18 +62,6 @@ class Selection : public GameFixture {
   }
   void tapPlus() { tap(node("starCounter")->convertToWorldSpace(node("plusButton")->getPosition())); }
 
-  // What the store holds on disk, not in memory: proves the flush.
-  std::string onDisk(const std::string& key) const {
-    std::ifstream in(settings().filePath());
-    if (!in) return "<absent>";
-    std::stringstream text;
-    text << in.rdbuf();
-    std::map<std::string, Settings::Entry> entries;
-    if (!Settings::parse(text.str(), entries)) return "<unreadable>";
-    auto it = entries.find(key);
-    return it == entries.end() ? "<absent>" : it->second.value;
-  }
-
   void unlockInStore(int n) { settings().setBoolForKey("characterlock" + std::to_string(n), true); }
 
   SelectionScene* layer = nullptr;

@@ -457,6 +457,31 @@ TEST_F(StageKit, HintArrowsFlashForTwoSecondsAndRetiredOnesStayUnseen) {
   EXPECT_GT(hidden.at(0)->getNumberOfRunningActions(), 0u);
 }
 
+// A tool taken and put back within one frame: the release's hide wins over the flash that had not shown yet.
+TEST_F(StageKit, HintArrowsHiddenByAReleaseStayHiddenEvenBeforeTheirFlashBegan) {
+  KitProbe* probe = openProbe();
+  kit::HintArrows hidden(kit::HintArrows::Look::Hidden), clear(kit::HintArrows::Look::Clear);
+  hidden.add(probe, {100, 500}, 3, "hidden");
+  clear.add(probe, {100, 600}, 3, "clear");
+  for (bool started : {false, true}) {
+    SCOPED_TRACE(started ? "flash showing" : "flash not begun");
+    hidden.flash();
+    clear.flash();
+    if (started) frames(1);
+    hidden.hideAll();
+    clear.hideAll();
+    for (int f = 0; f < 5; ++f) {
+      frames(1);
+      EXPECT_FALSE(hidden.at(0)->isVisible());
+      EXPECT_EQ(clear.at(0)->getOpacity(), 0);
+    }
+  }
+  // The next pick-up flashes them again.
+  hidden.flash();
+  frames(1);
+  EXPECT_TRUE(hidden.at(0)->isVisible());
+}
+
 // ------------------------------------------------------------------ wipe rule and bursts
 
 TEST_F(StageKit, WipingStepsOpacityToExactlyZeroAndFillsTheBarExactly) {

@@ -466,6 +466,49 @@ TEST_F(ActionsTest, IntervalValuesHalfWayAndAtTheEnd) {
   }
 }
 
+// Relative moves running together on one node each add their own delta: five quick taps on an arrow
+// move a list five steps, and a path flown while the node bobs ends where both together put it.
+TEST_F(ActionsTest, RelativeMovesRunningTogetherAddUp) {
+  const BezierConfig arch{{0, 100}, {100, 100}, {100, 0}};
+  struct Case {
+    const char* name;
+    std::function<void(Node*)> run;  // starts actions over the first 0.4 s; all end by 2 s
+    Vec2 end;
+  };
+  const std::vector<Case> cases = {
+      {"five overlapping move-bys", [](Node* n) {
+         n->runAction(Sequence::create({Repeat::create(Sequence::create(
+             {CallFunc::create([n] { n->runAction(MoveBy::create(0.5f, {0, -150})); }), DelayTime::create(0.1f)}), 5)}));
+       }, {0, -750}},
+      {"move-by beside a Bezier path", [arch](Node* n) {
+         n->runAction(BezierBy::create(1, arch));
+         n->runAction(MoveBy::create(0.5f, {0, 40}));
+       }, {100, 40}},
+      {"two Bezier paths", [arch](Node* n) {
+         n->runAction(BezierBy::create(1, arch));
+         n->runAction(BezierBy::create(0.7f, arch));
+       }, {200, 0}},
+      {"move-by while the node is set by hand", [](Node* n) {
+         n->runAction(MoveBy::create(1, {60, 0}));
+         n->runAction(Sequence::create({DelayTime::create(0.5f), CallFuncN::create([](Node* m) {
+                                          m->setPosition(m->getPosition() + Vec2(0, 25));
+                                        })}));
+       }, {60, 25}},
+      {"move-to over a move-by wins at its end", [](Node* n) {
+         n->runAction(MoveBy::create(0.5f, {60, 0}));
+         n->runAction(MoveTo::create(1, {10, 10}));
+       }, {10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = node();
+    c.run(n);
+    ticks(150);
+    EXPECT_NEAR(n->getPositionX(), c.end.x, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), c.end.y, 1e-3);
+  }
+}
+
 TEST_F(ActionsTest, EaseKeepsInnerCallbacksAndLength) {
   Node* n = node();
   bool called = false;

@@ -32,7 +32,8 @@ constexpr int kOverlayZ = 5;
 constexpr int kPopTag = 71;
 
 // Where each patient's face and the things worn on the head sit, in the head picture's space. The
-// glasses sit on the eye centre; a hat sits on the crown.
+// glasses sit on the eye centre; a hat sits on the crown (Max's and Lola's a little low, so
+// that they stay below the banner strip).
 struct PatientLook {
   const char* analyticsName;
   Vec2 eyes, lips, closedEyes, hat;
@@ -45,9 +46,9 @@ constexpr PatientLook kLooks[7] = {
     {"Trixie_Dressup_Sen", {240.5f, 183.4f}, {235.7f, 93.0f}, {235.9f, 191.2f}, {240.5f, 361.4f}, 1, 255, 1, 1.1f},
     {"Luna_Dressup_Sen", {240.5f, 183.4f}, {235.7f, 93.0f}, {235.9f, 191.2f}, {240.5f, 361.4f}, 1, 255, 1, 1.1f},
     {"Buddy_Dressup_Sen", {220.0f, 215.0f}, {220.0f, 69.0f}, {216.0f, 221.0f}, {220.0f, 365.0f}, 1, 255, 1, 1},
-    {"Max_Dressup_Sen", {246.4f, 265.3f}, {235.7f, 93.0f}, {246.5f, 265.1f}, {246.4f, 393.3f}, 0.9f, 0, 1, 1},
+    {"Max_Dressup_Sen", {246.4f, 265.3f}, {235.7f, 93.0f}, {246.5f, 265.1f}, {246.4f, 373.3f}, 0.9f, 0, 1, 1},
     {"Sandy_Dressup_Sen", {240.4f, 194.3f}, {235.7f, 93.0f}, {240.7f, 194.2f}, {240.4f, 314.3f}, 1, 255, 1, 1.1f},
-    {"Lola_Dressup_Sen", {172.4f, 191.2f}, {165.8f, 93.1f}, {168.2f, 200.4f}, {172.4f, 381.2f}, 1.1f, 255, 0.7f, 1},
+    {"Lola_Dressup_Sen", {172.4f, 191.2f}, {165.8f, 93.1f}, {168.2f, 200.4f}, {172.4f, 311.2f}, 1.1f, 255, 0.7f, 1},
     {"Sammy_Dressup_Sen", {209.3f, 142.3f}, {206.6f, 39.0f}, {205.0f, 142.3f}, {209.3f, 292.3f}, 1, 255, 1, 1},
 };
 constexpr int kLola = 6, kSammy = 7, kBuddy = 3;
@@ -350,6 +351,21 @@ bool DressupScene::onAnyClose(Vec2 p) const {
   return false;
 }
 
+bool DressupScene::anyGridOpen() const {
+  for (const Category* c : {&shirts, &glassesSet, &hats, &bands})
+    if (c->grid->getScaleX() > 0 || c->grid->getScaleY() > 0) return true;
+  return false;
+}
+
+bool DressupScene::photoClear() const {
+  return !gridPopping() && !darkOverlay->isVisible() && greatJobDialog->getScale() <= 0;
+}
+
+bool DressupScene::leaving() const {
+  const Director* director = Director::getInstance();
+  return director->getNextScene() || director->getRunningScene() != getParent();
+}
+
 bool DressupScene::gridPopping() const {
   for (const Category* c : {&shirts, &glassesSet, &hats, &bands})
     if (c->grid->getScale() >= 1 || c->grid->getActionByTag(kPopTag)) return true;
@@ -422,7 +438,14 @@ void DressupScene::cameraShot() {
   flash->runAction(Sequence::create({FadeIn::create(0.25f), FadeOut::create(0.25f)}));
 }
 
-void DressupScene::takeScreenshot() { AdManager::getinstance()->savetoGallery(); }
+void DressupScene::takeScreenshot() {
+  // Once home or the next patient was pressed the screen on show is the way out, not the patient.
+  if (leaving()) {
+    logInfo("dress-up: the screen is being left; no photo");
+    return;
+  }
+  AdManager::getinstance()->savetoGallery();
+}
 
 void DressupScene::writePicture(const std::string& path) {
   Director* director = Director::getInstance();
@@ -453,10 +476,22 @@ void DressupScene::update(float /*dt*/) {
 
 void DressupScene::onTouchesBegan(const TouchSet& touches) {
   const Vec2 p = touchPoint(touches);
-  if (hitInside(thanksButton, p)) closeGreatJob();
-  if (dialogClose->isVisible() && hitInside(dialogClose, p)) closeGreatJob();
+  // The great-job dialog and an open grid are modal: nothing behind them answers, so one tap can
+  // neither put on two things nor open a photo or the board under the dialog.
+  if (greatJobDialog->getScale() > 0) {
+    if (hitInside(thanksButton, p)) closeGreatJob();
+    else if (dialogClose->isVisible() && hitInside(dialogClose, p)) closeGreatJob();
+    return;
+  }
+  if (anyGridOpen()) {
+    touchGrid(shirts, p, &DressupScene::createshirt);
+    touchGrid(glassesSet, p, &DressupScene::createglass);
+    touchGrid(hats, p, &DressupScene::createhat);
+    touchGrid(bands, p, &DressupScene::createband);
+    return;
+  }
   if (topBar.nextActive() && HitTest::touched(topBar.nextButton, p) && !onAnyClose(p)) finishWardrobe();
-  if (cameraButton->isVisible() && HitTest::touched(cameraButton, p) && !gridPopping()) cameraShot();
+  if (finished && cameraButton->isVisible() && HitTest::touched(cameraButton, p) && photoClear()) cameraShot();
   if (nextPatientButton->isVisible() && HitTest::touched(nextPatientButton, p)) nextPatient();
   topBar.touchHome(p);
   board.touchPaintButton(p);

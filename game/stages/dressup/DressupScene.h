@@ -81,6 +81,11 @@ class DressupScene : public kit::StageScene {
   void touchGrid(Category& c, engine::Vec2 p, void (DressupScene::*putOn)(int));
   bool onAnyClose(engine::Vec2 p) const;
   bool gridPopping() const;
+  bool anyGridOpen() const;
+  // Nothing that must stay out of a photo is up: no grid, no dark overlay, no dialog.
+  bool photoClear() const;
+  // Home or the next patient has been pressed: another screen is on its way in.
+  bool leaving() const;
 
   void finishWardrobe();
   void closeGreatJob();

@@ -233,6 +233,9 @@ bool PaintingBoard::touchPaintButton(Vec2 p) {
   // At scale 0 (before the wardrobe is finished) the button is not there to press.
   if (!paint || paint->getScale() <= 0 || !HitTest::touched(paint, p)) return false;
   AnalyticsManager::getinstance()->SendAnalyticsInfo("Paint_Btn");
+  // The finger that opened the board is on a control: it must not paint once the panel is up.
+  paintArmed = false;
+  uiTouch = true;
   host.orbitSparkle->setVisible(false);
   host.nextPatientButton->setVisible(false);
   host.homeButton->setVisible(false);
@@ -299,6 +302,8 @@ void PaintingBoard::touchBegan(const Touch* touch) {
   touchIcons(p);
   stickerTouchStart = p;
   touchPlacedStickers(p);
+  // A touch that begins on the panel (its controls, the sticker list, the panel itself) never paints.
+  if (onPanelChild(panelArea, p)) uiTouch = true;
   if (paintArmed && panelCoversPaintSpot()) {
     play(kDabSound);
     // Nothing paints while the shades bar is up, not even the first dab of a touch.
@@ -434,7 +439,7 @@ void PaintingBoard::touchMoved(const Touch* touch) {
   const Vec2 p = touch->getLocation();
   if (currentSticker->getTag() == 1) {
     currentSticker->setPosition(p);
-  } else if (shadesBarDown() && !onPanelChild(panelArea, p) && paintArmed && panelCoversPaintSpot()) {
+  } else if (shadesBarDown() && !onPanelChild(panelArea, p) && paintArmed && !uiTouch && panelCoversPaintSpot()) {
     PaintCanvas(touch);
   }
   if (currentSticker->isVisible() && trashCan->isVisible() &&

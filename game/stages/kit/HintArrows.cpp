@@ -41,7 +41,12 @@ void HintArrows::showAndFade(float seconds) {
 }
 
 void HintArrows::hideAll() {
-  for (Sprite* arrow : arrows_) arrow->setVisible(false);
+  for (Sprite* arrow : arrows_) {
+    // A flash begun in this very frame has not shown yet; it must not show after the hide.
+    arrow->stopActionByTag(kFlashTag);
+    if (look_ == Look::Hidden) arrow->setVisible(false);
+    else arrow->setOpacity(0);
+  }
 }
 
 void HintArrows::retire(size_t i) { arrows_[i]->setOpacity(0); }

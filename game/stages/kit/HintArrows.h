@@ -25,6 +25,7 @@ class HintArrows {
   // Hidden arrows that show for good and flash by fading in and out over 0 s (they stay visible at
   // opacity 0 afterwards).
   void showAndFade(float seconds = 2);
+  // Every arrow out of sight at once, a flash still running or not yet begun included.
   void hideAll();
   // The arrow of a finished target never shows again.
   void retire(size_t i);

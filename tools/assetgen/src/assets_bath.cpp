@@ -55,26 +55,31 @@ void soapArea(Pic& p, int patient, Vec centreInBody) {
 }
 
 void showerTool(Pic& p) {
-    // The shower head is held at (46.7, 1022), the picture's anchor (0.1, 0.95);
-    // the hose hangs down to the lower right, off the screen.
+    // 467 x 1180. The water comes out of the head at the picture's anchor (0.1, 0.95), (46.7, 1121);
+    // the hand holds the handle 99 points lower, at the grip (46.7, 1022), which at the shower's place
+    // keeps clear below the shampoo rub area on every patient's head (Max's is the lowest). The hose hangs to the lower right, off the screen.
     p.newPath();
-    p.moveTo(60, 990);
-    p.curveTo(120, 800, 380, 900, 420, 600);
-    p.curveTo(450, 380, 300, 200, 440, 0);
+    p.moveTo(50, 960);
+    p.curveTo(120, 780, 380, 880, 420, 580);
+    p.curveTo(450, 360, 300, 180, 440, 0);
     p.stroke(hex("#7d889b"), 26, true);
     p.stroke(hex("#c9d3dd"), 18, true);
     cairo_set_dash(p.cr(), std::vector<double>{6, 10}.data(), 2, 0);
     p.stroke(hex("#9aa6b8"), 18);
     cairo_set_dash(p.cr(), nullptr, 0, 0);
+    // the handle, down from the head through the grip
+    p.roundRect(30.7, 950, 32, 160, 14, hex("#c9d3dd"), 4);
+    // a soft blue grip where the finger takes it
+    p.roundRect(24.7, 982, 44, 80, 16, pal::sky, 4);
+    for (int k = 0; k < 4; ++k) p.roundRect(30.7, 994 + k * 16, 32, 6, 3, withAlpha(pal::white, 0.55), 0);
     p.save();
-    p.translate(46.7, 1022);
+    p.translate(46.7, 1121);
     p.rotateDeg(-35);
-    p.scale(1.5, 1.5);
-    p.roundRect(-16, -70, 32, 80, 12, hex("#c9d3dd"), 4);
-    p.ellipse(0, 16, 42, 22, hex("#c9d3dd"), 4);
-    p.ellipse(0, 16, 34, 15, hex("#e9f3fb"), 0);
-    for (int a = -2; a <= 2; ++a) p.circle(a * 12, 14, 3.5, hex("#5a7a9a"), 0);
-    for (int a = -1; a <= 1; ++a) p.circle(a * 12, 22, 3, hex("#5a7a9a"), 0);
+    p.scale(1.4, 1.4);
+    p.ellipse(0, 6, 40, 22, hex("#c9d3dd"), 4);
+    p.ellipse(0, 6, 32, 15, hex("#e9f3fb"), 0);
+    for (int a = -2; a <= 2; ++a) p.circle(a * 11, 4, 3.5, hex("#5a7a9a"), 0);
+    for (int a = -1; a <= 1; ++a) p.circle(a * 11, 12, 3, hex("#5a7a9a"), 0);
     p.restore();
 }
 
@@ -83,8 +88,9 @@ void showerTool(Pic& p) {
 void registerBath(Registry& r) {
     r.jpg("BathScene/bg.jpg", 640, 960, bathroom);
     r.png("BathScene/bubble.png", 80, 80, [](Pic& p) { drawBubble(p, {40, 40}, 37); });
+    // Drawn right of the picture's centre: on the toy tray the OK button lies just left of it.
     r.png("BathScene/arrow_up.png", 70, 60, [](Pic& p) {
-        p.polyPath({{35, 56}, {66, 24}, {48, 24}, {48, 4}, {22, 4}, {22, 24}, {4, 24}});
+        p.polyPath({{44, 56}, {68, 28}, {53, 28}, {53, 4}, {35, 4}, {35, 28}, {20, 28}});
         p.fillOutline(pal::orange, 4);
     });
     r.png("BathScene/hand.png", 80, 92, [](Pic& p) { handPointer(p, 0); });
@@ -96,7 +102,7 @@ void registerBath(Registry& r) {
         p.roundRect(-10, 160, 660, 40, 16, hex("#ffe6c6"), 4);
         for (double x = 50; x < 640; x += 110) p.ellipse(x, 60, 30, 10, withAlpha(pal::white, 0.5), 0);
     });
-    r.png("BathScene/tools/1.png", 467, 1076, showerTool);
+    r.png("BathScene/tools/1.png", 467, 1180, showerTool);
     r.png("BathScene/tools/2.png", 130, 84, [](Pic& p) { drawTool(p, Tool::Soap, {65, 38}, 150); });
     r.png("BathScene/tools/3.png", 150, 90, [](Pic& p) { drawTool(p, Tool::Towel, {75, 45}, 150); });
     r.png("BathScene/tools/4.png", 150, 110, [](Pic& p) { drawTool(p, Tool::TowelInUse, {75, 55}, 150); });
@@ -110,14 +116,16 @@ void registerBath(Registry& r) {
     r.png("BathScene/tools/drop.png", 40, 54, [](Pic& p) { drawDirt(p, Dirt::Drop, {20, 25}, 48); });
     r.png("BathScene/tools/shampoo bottle.png", 90, 140, [](Pic& p) { drawTool(p, Tool::Shampoo, {45, 68}, 150); });
     r.png("BathScene/tools/shampoo bottle_open.png", 90, 150, [](Pic& p) { drawTool(p, Tool::ShampooOpen, {45, 68}, 150); });
+    // The foam piles on the crown inside the part of the picture that the head's rub area covers
+    // (x from 131, y from 73: the area starts at the picture's centre, 6 points up): all of it can be
+    // rubbed off.
     r.png("BathScene/tools/shampoo on hair.png", 260, 160, [](Pic& p) {
         Rng rng(31);
-        // the foam piles on top of the head, above the eyes (which end 40 points below the picture centre)
-        for (int k = 0; k < 26; ++k) {
-            double x = rng.range(30, 230), y = rng.range(70, 80 + 60 * std::sin((x - 20) / 220.0 * M_PI));
-            p.circle(x, y, rng.range(14, 24), Rgba{1, 1, 1, 0.95}, 2);
+        for (int k = 0; k < 22; ++k) {
+            double x = rng.range(152, 238), y = rng.range(94, 100 + 36 * std::sin((x - 140) / 110.0 * M_PI));
+            p.circle(x, y, rng.range(12, 20), Rgba{1, 1, 1, 0.95}, 2);
         }
-        for (int k = 0; k < 8; ++k) drawBubble(p, {rng.range(30, 230), rng.range(100, 150)}, rng.range(8, 14));
+        for (int k = 0; k < 6; ++k) drawBubble(p, {rng.range(150, 240), rng.range(110, 148)}, rng.range(7, 11));
     });
     r.png("BathScene/tools/water_splash.png", 200, 160, [](Pic& p) { drawDirt(p, Dirt::Splash, {100, 80}, 180); });
     r.png("BathScene/mini game_glass.png", 90, 120, [](Pic& p) { drawTool(p, Tool::Glass, {45, 58}, 150); });
@@ -146,12 +154,15 @@ void registerBath(Registry& r) {
         r.png(std::string("BathScene/bath_soap areas/") + s.name + "_bath_soap area.png", 360, 400,
               [s, inBody](Pic& p) { soapArea(p, s.patient, inBody); });
     }
-    // Toy tray: 150 wide, the list runs down its middle; OK and the up arrow sit above it.
-    r.png("BathScene/scroll bar_bg.png", 150, 520, [](Pic& p) {
-        p.roundRect(4, 6, 142, 508, 30, hex("#8fd3ff"), 5);
-        p.roundRect(16, 20, 118, 480, 20, hex("#e6f7ff"), 0);
+    // Toy tray: 150 x 660, so that at its place it runs from above the table (y 191) to below the banner
+    // strip (y 851). The list window runs down its middle (y 121 to 571 in the tray); OK (centred on
+    // the tray's left edge, at (4, 610)) and the up arrow (79.36, 591.20) share the top, side by side.
+    r.png("BathScene/scroll bar_bg.png", 150, 660, [](Pic& p) {
+        p.roundRect(4, 6, 142, 648, 30, hex("#8fd3ff"), 5);
+        p.roundRect(16, 112, 118, 466, 20, hex("#e6f7ff"), 0);
     });
-    r.png("BathScene/toys/scroll_ok button.png", 110, 64, [](Pic& p) { pillButton(p, pal::green, "OK", 30); });
+    // The pill is drawn in the right half, so it lies on the tray and stops short of the up arrow.
+    r.png("BathScene/toys/scroll_ok button.png", 120, 64, [](Pic& p) { pillButton(p, pal::green, "OK", 24, Icon::None, 60); });
     for (int i = 1; i <= 6; ++i) r.png(fmt("BathScene/toys/%d.png", i), 110, 90, [i](Pic& p) { drawToy(p, i, {55, 44}, 84); });
     r.particle("BathScene/particle/water.plist",
                {integer("maxParticles", 160), real("duration", -1), integer("emitterMode", 0), real("particleLifespan", 0.7),

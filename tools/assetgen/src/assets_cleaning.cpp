@@ -229,7 +229,17 @@ void registerCleaning(Registry& r) {
     // The shaver's blade shaves 25 left of and 75 above the finger, and runs down to (50, 0), where
     // its hair flakes come out.
     r.png("cleaningscene/pugdog/shaver.png", 90, 180, [](Pic& p) { drawTool(p, Tool::Shaver, {45, 90}, 150); });
-    r.png("cleaningscene/turtle/hammer.png", 110, 150, [](Pic& p) { drawTool(p, Tool::Hammer, {55, 80}, 140); });
+    // Sandy's hammer swings on the bottom of its handle, which the scene puts at (246.64, 492.89); upright
+    // at the end of the swing, its head (y 190 to 236 here, 683 to 729 on screen) strikes the bucket's
+    // rim band (685 to 715), clear above her eyes.
+    r.png("cleaningscene/turtle/hammer.png", 110, 240, [](Pic& p) {
+        p.roundRect(47, 4, 16, 196, 7, pal::wood, 3.5);
+        p.roundRect(45, 4, 20, 40, 8, pal::coral, 3.5);
+        p.roundRect(9, 190, 92, 46, 12, hex("#9aa6b8"), 4);
+        p.roundRect(9, 190, 16, 46, 5, hex("#7d889b"), 0);
+        p.roundRect(85, 190, 16, 46, 5, hex("#7d889b"), 0);
+        p.gloss(18, 214, 74, 16, 7, 0.5);
+    });
     r.png("cleaningscene/turtle/hand.png", 80, 92, [](Pic& p) { handPointer(p, 0); });
     r.png("cleaningscene/hand_for cream.png", 80, 92, [](Pic& p) { handPointer(p, 10); });
 

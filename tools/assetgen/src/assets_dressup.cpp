@@ -172,21 +172,22 @@ const Rgba kShades[7][5] = {
 };
 
 void pencil(Pic& p, int n) {
-    // upright pencil, tip at the top; the panel hides its lower part
+    // Upright pencil, tip at the top. The lower 40 points of the picture stay clear: a lowered pencil
+    // (centre 32 in the panel) then ends just above the icon row (top at -6) of the raised panel.
     Rgba body = n == 1 ? pal::white : kShades[n - 2][2];
     double cx = p.w() / 2.0;
-    p.roundRectPath(cx - 18, 4, 36, 112, 6);
+    p.roundRectPath(cx - 18, 42, 36, 74, 6);
     if (n == 1) {
         p.save();
         cairo_clip_preserve(p.cr());
         Rgba rb[6] = {pal::red, pal::orange, pal::sun, pal::green, pal::blue, pal::purple};
-        for (int k = 0; k < 6; ++k) p.roundRect(cx - 18 + k * 6, 0, 6, 120, 0, rb[k], 0);
+        for (int k = 0; k < 6; ++k) p.roundRect(cx - 18 + k * 6, 38, 6, 82, 0, rb[k], 0);
         p.restore();
-        p.roundRectPath(cx - 18, 4, 36, 112, 6);
+        p.roundRectPath(cx - 18, 42, 36, 74, 6);
         p.stroke(pal::ink, 3);
     } else {
         p.fillOutline(body, 3);
-        p.roundRect(cx - 6, 10, 12, 100, 5, Rgba{1, 1, 1, 0.35}, 0);
+        p.roundRect(cx - 6, 48, 12, 62, 5, Rgba{1, 1, 1, 0.35}, 0);
     }
     p.polyPath({{cx - 18, 116}, {cx + 18, 116}, {cx, 150}});
     p.fillOutline(hex("#ffd9a8"), 3);
@@ -205,10 +206,14 @@ void registerDressup(Registry& r) {
     r.png("dressupscene/btns/4.png", 130, 130, [](Pic& p) { categoryButton(p, Cloth::Glasses, pal::lavender); });
     r.png("dressupscene/button_paint.png", 120, 120, [](Pic& p) { roundButton(p, pal::pink, Icon::Brush); });
     r.png("dressupscene/cambtn.png", 120, 120, [](Pic& p) { roundButton(p, pal::deepSky, Icon::Camera); });
+    // The rays end 84 points from the centre: a button lowered out of the screen (centre 90 below the
+    // edge) keeps every turning tip out of sight, so none shows in the board's photo.
     r.png("dressupscene/rays_button back.png", 200, 200, [](Pic& p) {
+        constexpr double kReach = 84;
         for (int k = 0; k < 12; ++k) {
             double a = k * M_PI / 6;
-            p.polyPath({{100, 100}, {100 + std::cos(a - 0.13) * 98, 100 + std::sin(a - 0.13) * 98}, {100 + std::cos(a + 0.13) * 98, 100 + std::sin(a + 0.13) * 98}});
+            p.polyPath({{100, 100}, {100 + std::cos(a - 0.16) * kReach, 100 + std::sin(a - 0.16) * kReach},
+                        {100 + std::cos(a + 0.16) * kReach, 100 + std::sin(a + 0.16) * kReach}});
             p.fill(withAlpha(k % 2 ? pal::sun : pal::white, 0.7));
         }
     });
@@ -226,7 +231,9 @@ void registerDressup(Registry& r) {
         r.png(fmt("dressupscene/hatsboss/grid/%d.png", i), 140, 140, [i](Pic& p) { itemButton(p, Cloth::Hat, i); });
         r.png(fmt("dressupscene/glasses/%d.png", i), 250, 100, [i](Pic& p) { drawCloth(p, Cloth::Glasses, i, {125, 50}, 100); });
         r.png(fmt("dressupscene/glasses/grid/%d.png", i), 140, 140, [i](Pic& p) { itemButton(p, Cloth::Glasses, i); });
-        r.png(fmt("dressupscene/bands/%d.png", i), 220, 110, [i](Pic& p) { drawCloth(p, Cloth::Band, i, {110, 70}, 140); });
+        // 220 tall around the scene's band point, the band drawn in the lower half: on the chest,
+        // below the head's neck, not hidden behind the chin.
+        r.png(fmt("dressupscene/bands/%d.png", i), 220, 220, [i](Pic& p) { drawCloth(p, Cloth::Band, i, {110, 62}, 140); });
         r.png(fmt("dressupscene/bands/grid/%d.png", i), 140, 140, [i](Pic& p) { itemButton(p, Cloth::Band, i); });
     }
     r.particle("dressupscene/particle_texture.plist",
@@ -259,10 +266,11 @@ void registerDressup(Registry& r) {
         p.fillOutline(pal::orange, 4);
     });
     r.png("PaintingScene/hud/back_button.png", 100, 100, [](Pic& p) { roundButton(p, pal::orange, Icon::Back); });
+    // Like the pencils, the lower part stays clear so the lowered eraser ends above the icon row.
     r.png("PaintingScene/hud/eraser.png", 70, 110, [](Pic& p) {
-        p.roundRect(12, 6, 46, 98, 14, pal::pink, 4);
-        p.roundRect(12, 60, 46, 44, 14, pal::white, 4);
-        label(p, "E", 35, 36, 26, 0, pal::white, hex("#c05a8a"));
+        p.roundRect(12, 32, 46, 72, 14, pal::pink, 4);
+        p.roundRect(12, 66, 46, 38, 14, pal::white, 4);
+        label(p, "E", 35, 49, 24, 0, pal::white, hex("#c05a8a"));
     });
     r.png("PaintingScene/hud/panel_painting icon.png", 110, 90, [](Pic& p) { pillButton(p, pal::pink, "", 0, Icon::Brush); });
     r.png("PaintingScene/hud/panel_sticker icon.png", 110, 90, [](Pic& p) { pillButton(p, pal::sun, "", 0, Icon::Sticker); });

@@ -236,10 +236,14 @@ void registerFrontEnd(Registry& r) {
         p.roundRect(120, 285, 280, 90, 30, pal::cream, 3);
     });
     r.png("common/parentalgate/answer_btn.png", 120, 120, [](Pic& p) { roundButton(p, pal::orange, Icon::None); });
+    // The texture of dense, additive sparkles (hundreds alive at once): a thin, faint four-point twinkle
+    // with a small core, mostly clear, so that the overlapping stars add up to a glitter and not to a
+    // white cloud over what lies beneath.
     r.png("partical/star.png", 32, 32, [](Pic& p) {
-        p.softDot(16, 16, 15, Rgba{1, 1, 0.85, 0.7});
-        p.starPath(16, 16, 15, 5, 4, 90);
-        p.fill(pal::white);
+        p.softDot(16, 16, 7, Rgba{1, 0.95, 0.7, 0.16});
+        p.starPath(16, 16, 15, 2.2, 4, 90);
+        p.fill(Rgba{1, 0.97, 0.8, 0.2});
+        p.softDot(16, 16, 2.5, Rgba{1, 1, 1, 0.45});
     });
     r.png("partical/tex.png", 8, 8, [](Pic& p) { p.softDot(4, 4, 4, pal::white); });
 

@@ -81,8 +81,10 @@ void registerFigures(Registry& r) {
         const HeadPic& H = headPic(i);
         r.png(fmt("dressupscene/character/%d/1.png", i), H.w, H.h, [i, H](Pic& p) {
             const Look& L = look(i);
+            // The neck stub ends in a round, outlined bottom inside the picture: cut off by the picture's
+            // edge it drew a hard line across the shirt.
             if (L.species != Species::Panda) {
-                p.ellipsePath(H.A.x, 30, 62, 42);
+                p.ellipsePath(H.A.x, 48, 58, 42);
                 p.fillOutline(L.fur, 4);
             }
             drawHead(p, i, H.A, 1.0);
@@ -159,16 +161,17 @@ void registerBathFigures(Registry& r) {
 }
 
 // Portrait cards for character selection and the unlock dialog.
-struct SelCard { int w, h; Vec eyes; double s; Rgba frame; };
+// `eyes` lies halfway between the grid's and the unlock dialog's closed-eye points; `apart` is how far
+// each of those points lies from it (x and y), so the lids can reach the eyes from either.
+struct SelCard { int w, h; Vec eyes; double s; Rgba frame; Vec apart; };
 const SelCard kSel[7] = {
-    // eyes halfway between the grid's and the unlock dialog's closed-eye points
-    {180, 246, {87.4, 157.8}, 0.42, hex("#ffa23a")},
-    {200, 266, {101.0, 190.3}, 0.42, hex("#8c95c4")},
-    {180, 252, {87.5, 177.5}, 0.40, hex("#d9a06a")},
-    {205, 282, {102.0, 201.4}, 0.40, hex("#c9a06a")},
-    {180, 290, {85.0, 215.6}, 0.42, hex("#74d14c")},
-    {190, 282, {94.1, 206.2}, 0.44, hex("#ff8fc7")},
-    {200, 268, {101.0, 191.9}, 0.40, hex("#6c6c78")},
+    {180, 246, {87.4, 157.8}, 0.42, hex("#ffa23a"), {0.53, 10.68}},  // grid (87.93, 168.51), dialog (86.88, 147.15)
+    {200, 266, {101.0, 190.3}, 0.42, hex("#8c95c4"), {3.5, 2.43}},   // grid (97.48, 187.87), dialog (104.47, 192.73)
+    {180, 252, {87.5, 177.5}, 0.40, hex("#d9a06a"), {1.98, 4.05}},   // grid (89.51, 173.43), dialog (85.56, 181.54)
+    {205, 282, {102.0, 201.4}, 0.40, hex("#c9a06a"), {2.53, 4.97}},  // grid (104.53, 206.40), dialog (99.46, 196.47)
+    {180, 290, {85.0, 215.6}, 0.42, hex("#74d14c"), {0, 0}},
+    {190, 282, {94.1, 206.2}, 0.44, hex("#ff8fc7"), {0, 0}},
+    {200, 268, {101.0, 191.9}, 0.40, hex("#6c6c78"), {0, 0}},
 };
 
 void registerSelection(Registry& r) {
@@ -189,13 +192,16 @@ void registerSelection(Registry& r) {
             p.roundRect(20, 14, c.w - 40, 30, 12, c.frame, 3);
             label(p, patientName(i), c.w / 2.0, 29, 20, c.w - 50);
         });
-        // closed eyes drawn large enough for both places the scene uses
-        int w = static_cast<int>(2 * (look(i).eyeX * c.s + look(i).eyeRx * c.s + 16)), h = static_cast<int>(2 * (look(i).eyeRy * c.s + 16));
+        // Closed eyes drawn large enough for both places the scene uses: each lid reaches its eye from
+        // the grid's point and from the dialog's, `apart` away from the drawn eyes on either side.
+        int w = static_cast<int>(2 * (look(i).eyeX * c.s + look(i).eyeRx * c.s + 16 + c.apart.x));
+        int h = static_cast<int>(2 * (look(i).eyeRy * c.s + 16 + c.apart.y));
         r.png(fmt("selectionscene/eyes/%d.png", i), w, h, [i, c](Pic& p) {
             const Look& L = look(i);
             Rgba lid = L.species == Species::Panda ? L.dark : (L.species == Species::Pug ? darker(L.fur, 0.3) : L.fur);
             for (int side = -1; side <= 1; side += 2) {
-                p.ellipse(p.w() / 2.0 + side * L.eyeX * c.s, p.h() / 2.0, L.eyeRx * c.s + 12, L.eyeRy * c.s + 12, lid, 0);
+                p.ellipse(p.w() / 2.0 + side * L.eyeX * c.s, p.h() / 2.0, L.eyeRx * c.s + 12 + c.apart.x,
+                          L.eyeRy * c.s + 12 + c.apart.y, lid, 0);
             }
             Rgba lash = L.species == Species::Panda ? hex("#b9b9c6") : hex("#3a2530");
             for (int side = -1; side <= 1; side += 2) {

@@ -13,17 +13,17 @@ void label(Pic& p, const std::string& s, double cx, double cy, double size, doub
     p.text(s, cx, cy, size, fill, outline, ow, maxWidth);
 }
 
-void pillButton(Pic& p, Rgba base, const std::string& text, double textSize, Icon ic) {
-    double m = 4, w = p.w() - 2 * m, h = p.h() - 2 * m - 4, r = h * 0.42;
+void pillButton(Pic& p, Rgba base, const std::string& text, double textSize, Icon ic, double left) {
+    double m = 4, x = left + m, w = p.w() - left - 2 * m, h = p.h() - 2 * m - 4, r = h * 0.42;
     // shadow
-    p.roundRectPath(m, m, w, h, r);
+    p.roundRectPath(x, m, w, h, r);
     p.fill(withAlpha(darker(base, 0.55), 0.45));
     double y = m + 5;
-    p.roundRectPath(m, y, w, h - 1, r);
+    p.roundRectPath(x, y, w, h - 1, r);
     p.fillVGradient(lighter(base, 0.25), base, y + h, y, true);
     p.stroke(darker(base, 0.35), 4);
-    p.gloss(m + r * 0.5, y + h * 0.52, w - r, h * 0.38, h * 0.2, 0.45);
-    double cx = p.w() / 2.0, cy = y + h / 2.0;
+    p.gloss(x + r * 0.5, y + h * 0.52, w - r, h * 0.38, h * 0.2, 0.45);
+    double cx = left + (p.w() - left) / 2.0, cy = y + h / 2.0;
     if (ic != Icon::None && !text.empty()) {
         double is = h * 0.55;
         double tw = std::min(p.textWidth(text, textSize), w - is - r * 1.2);

@@ -40,7 +40,9 @@ void label(Pic& p, const std::string& s, double cx, double cy, double size, doub
            Rgba fill = pal::white, Rgba outline = pal::ink);
 
 // A rounded, glossy button filling the picture (minus a margin for its shadow).
-void pillButton(Pic& p, Rgba base, const std::string& text, double textSize, Icon icon = Icon::None);
+// `left`: a clear margin on the left, for a button whose place hangs over the edge of what carries it.
+void pillButton(Pic& p, Rgba base, const std::string& text, double textSize, Icon icon = Icon::None,
+                double left = 0);
 // A round glossy button with an icon.
 void roundButton(Pic& p, Rgba base, Icon icon);
 // Draws an icon of the given size centred at (cx, cy).
