@@ -112,7 +112,7 @@ void BM_DrawFrame200Rotated64ByKernel(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++frame;
   }
-  span::setKernel(span::Kernel::Avx2);  // back to the fastest available
+  span::setKernel(span::bestKernel());
   bg->release();
   sprite->release();
 }

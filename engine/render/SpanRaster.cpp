@@ -882,15 +882,6 @@ bool cpuHasAvx2() {
 #endif
 }
 
-Kernel bestKernel() {
-  if (cpuHasAvx2()) return Kernel::Avx2;
-#if defined(__SSE2__)
-  return Kernel::Sse2;
-#else
-  return Kernel::Portable;
-#endif
-}
-
 Kernel g_kernel = bestKernel();
 
 template <Op kOp>
@@ -983,6 +974,27 @@ Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& b
   return out;
 }
 
+Kernel bestKernel() {
+  if (cpuHasAvx2()) return Kernel::Avx2;
+#if defined(__SSE2__)
+  return Kernel::Sse2;
+#elif defined(SNUGGLO_HAVE_NEON)
+  return Kernel::Neon;
+#else
+  return Kernel::Portable;
+#endif
+}
+
+const char* kernelName(Kernel k) {
+  switch (k) {
+    case Kernel::Portable: return "portable";
+    case Kernel::Sse2: return "sse2";
+    case Kernel::Avx2: return "avx2";
+    case Kernel::Neon: return "neon";
+  }
+  return "?";
+}
+
 bool kernelAvailable(Kernel k) {
   switch (k) {
     case Kernel::Portable: return true;
@@ -993,6 +1005,12 @@ bool kernelAvailable(Kernel k) {
       return false;
 #endif
     case Kernel::Avx2: return cpuHasAvx2();
+    case Kernel::Neon:
+#if defined(SNUGGLO_HAVE_NEON)
+      return true;
+#else
+      return false;
+#endif
   }
   return false;
 }
