@@ -43,71 +43,49 @@ static_assert(std::endian::native == std::endian::little, "the span path assumes
 // compiler would not inline it by itself.
 #define SNUGGLO_INLINE inline __attribute__((always_inline))
 
-SNUGGLO_INLINE int ceilToInt(double v) {
-  v = std::clamp(v, -1e8, 1e8);
-  const int i = static_cast<int>(v);  // truncates toward zero
-  return i + (static_cast<double>(i) < v ? 1 : 0);
+// A position in 16.16 fixed point, rounded to nearest (a plain conversion: no libm call).
+SNUGGLO_INLINE int64_t toFixed(double v) {
+  const double x = std::clamp(v * 65536.0, -1e15, 1e15) + 0.5;
+  const int64_t t = static_cast<int64_t>(x);  // toward zero; the floor is one less below zero
+  return t - (static_cast<double>(t) > x ? 1 : 0);
 }
 
-// Texel coordinates in 16.16 fixed point, rounded to nearest (a plain conversion: no libm call).
-SNUGGLO_INLINE int32_t toFixed(double v) {
-  constexpr double kBias = 4294967296.0;  // keeps the truncated value positive: floor, not toward zero
-  return static_cast<int32_t>(static_cast<int64_t>(std::clamp(v * 65536.0, -2e9, 2e9) + 0.5 + kBias) -
-                              static_cast<int64_t>(kBias));
+// The smallest k in [a, b] with P + k s >= lo (b when there is none), for s > 0. The floating-point
+// quotient only guesses; the integer checks decide, so the answer is exact.
+SNUGGLO_INLINE int firstAtLeast(int64_t P, int64_t s, double inv, int64_t lo, int a, int b) {
+  const double e = static_cast<double>(lo - P) * inv;
+  int k;
+  if (!(e > a)) k = a;
+  else if (!(e < b)) k = b;
+  else k = static_cast<int>(e) + (static_cast<double>(static_cast<int>(e)) < e ? 1 : 0);
+  while (k > a && P + static_cast<int64_t>(k - 1) * s >= lo) --k;
+  while (k < b && P + static_cast<int64_t>(k) * s < lo) ++k;
+  return k;
 }
 
-// One source coordinate, s = A xc + C yc + T at the pixel centre (xc, yc), and the pixel centres of a
-// row where lo <= s < hi (coverage) and ilo <= s <= ihi (interior footprints).
+// One source coordinate along a run of pixels: P + k s for k = 0, 1, ... Narrows [k0, k1) to the k
+// where lo <= P + k s < hi; false when that leaves nothing.
 struct Axis {
-  bool flat = false;  // s does not change along a row
-  double C = 0, T = 0;
-  double lo = 0, hi = 0, ilo = 0, ihi = 0;
-  double q = 0;             // change of the row bounds per unit of yc
-  double pLo = 0, pHi = 0;  // xc where s meets lo / hi at yc = 0, ordered
-  double iLo = 0, iHi = 0;  // the same for the interior limits
-
+  int64_t s = 0;
+  double inv = 0;  // 1 / |s|
   Axis() = default;
-  Axis(double A, double c, double t, double lo_, double hi_, double ilo_, double ihi_)
-      : C(c), T(t), lo(lo_), hi(hi_), ilo(ilo_), ihi(ihi_) {
-    flat = std::fabs(A) < 1e-12;
-    if (flat) return;
-    const double r = 1.0 / A;
-    q = -C * r;
-    pLo = (lo - T) * r;
-    pHi = (hi - T) * r;
-    iLo = (ilo - T) * r;
-    iHi = (ihi - T) * r;
-    if (A < 0) {
-      std::swap(pLo, pHi);
-      std::swap(iLo, iHi);
+  explicit Axis(int64_t step) : s(step), inv(step ? 1.0 / static_cast<double>(step < 0 ? -step : step) : 0) {}
+  SNUGGLO_INLINE bool narrow(int64_t P, int64_t lo, int64_t hi, int& k0, int& k1) const {
+    if (s == 0) return P >= lo && P < hi && k0 < k1;
+    int64_t p = P, st = s;
+    if (s < 0) {  // -P + k |s| in [1 - hi, 1 - lo)
+      p = -P;
+      st = -s;
+      const int64_t l = 1 - hi;
+      hi = 1 - lo;
+      lo = l;
     }
-  }
-
-  // Narrows the row's centre intervals; false when the row misses the quad entirely.
-  template <bool kInterior>
-  SNUGGLO_INLINE bool row(double yc, double& x0, double& x1, double& i0, double& i1) const {
-    if (flat) {
-      const double s = C * yc + T;
-      if (!(s >= lo && s < hi)) return false;
-      if (kInterior && !(s >= ilo && s <= ihi)) i1 = i0 = x0;
-      return true;
-    }
-    const double shift = q * yc;
-    x0 = std::max(x0, pLo + shift);
-    x1 = std::min(x1, pHi + shift);
-    if constexpr (kInterior) {
-      i0 = std::max(i0, iLo + shift);
-      i1 = std::min(i1, iHi + shift);
-    }
-    return true;
+    const int a = firstAtLeast(p, st, inv, lo, k0, k1);
+    k1 = firstAtLeast(p, st, inv, hi, a, k1);
+    k0 = a;
+    return k0 < k1;
   }
 };
-
-// Pixel index range [first, last) of centres c = x + 0.5 with lo <= c < hi.
-SNUGGLO_INLINE void centres(double lo, double hi, int& first, int& last) {
-  first = std::max(first, ceilToInt(lo - 0.5));
-  last = std::min(last, ceilToInt(hi - 0.5));
-}
 
 // One row's work: n pixels at d; the first samples at fixed-point (U, V) (the footprint's upper-left
 // corner, so the integer part names a texel); steps k in [k0, k1) need no clamping (when computed).
@@ -118,47 +96,63 @@ struct RowJob {
   int k0, k1;
 };
 
+// Every pixel's sampling position (its centre less half a texel, in 16.16 fixed point) is
+// P0 + dx * (x - x0) + dy * (y - y0) from the bounds' top-left pixel, stepped exactly in integers. A
+// pixel belongs to the quad when that position lies inside the source (centre in [0, w) x [0, h)):
+// coverage and sampling read the same numbers, in every kernel and on every processor.
 struct Quad {
   Target target;
   Box bounds;
-  double a, b, c, d, tx, ty;  // pixel centre to source position
-  Axis u, v;
-  int32_t dU, dV;
-  int64_t maxU, maxV;  // largest positions whose footprint is inside
-  bool upright;        // no rotation or shear: every row samples the same columns
+  int64_t U0, V0;              // position of pixel (x0, y0)
+  int32_t dU, dV;              // change per pixel along a row
+  int32_t eU, eV;              // change per row
+  int64_t loU, hiU, loV, hiV;  // covered: lo <= position < hi
+  int64_t maxU, maxV;          // interior: the whole footprint inside, 0 <= position <= max
+  Axis u, v;                   // along a row
+  bool upright;                // no rotation or shear: every row samples the same columns
 };
+
+Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w, double h, int srcW, int srcH) {
+  Quad q;
+  q.target = target;
+  q.bounds = bounds;
+  const double xc = bounds.x0 + 0.5, yc = bounds.y0 + 0.5;
+  q.U0 = toFixed(double(m.a) * xc + double(m.c) * yc + m.tx - 0.5);
+  q.V0 = toFixed(double(m.b) * xc + double(m.d) * yc + m.ty - 0.5);
+  const auto step = [](double v) { return static_cast<int32_t>(std::clamp<int64_t>(toFixed(v), -(1 << 30), 1 << 30)); };
+  q.dU = step(m.a);
+  q.dV = step(m.b);
+  q.eU = step(m.c);
+  q.eV = step(m.d);
+  q.loU = q.loV = -32768;
+  q.hiU = toFixed(w) - 32768;
+  q.hiV = toFixed(h) - 32768;
+  q.maxU = (static_cast<int64_t>(srcW - 1) << 16) - 1;
+  q.maxV = (static_cast<int64_t>(srcH - 1) << 16) - 1;
+  q.u = Axis(q.dU);
+  q.v = Axis(q.dV);
+  q.upright = q.dV == 0 && q.eU == 0;
+  return q;
+}
 
 // The run of row y, false when empty. With kInterior the unclamped steps are worked out too.
 template <bool kInterior>
 SNUGGLO_INLINE bool rowJob(const Quad& q, int y, RowJob& job) {
-  const double yc = y + 0.5;
-  double x0 = -1e9, x1 = 1e9, i0 = -1e9, i1 = 1e9;
-  if (!q.u.row<kInterior>(yc, x0, x1, i0, i1) || !q.v.row<kInterior>(yc, x0, x1, i0, i1)) return false;
-  int first = q.bounds.x0, last = q.bounds.x1;
-  centres(x0, x1, first, last);
-  if (first >= last) return false;
-  const double xc = first + 0.5;
-  job.d = q.target.pixels + static_cast<std::ptrdiff_t>(y) * q.target.stride + first;
-  job.n = last - first;
-  // The sampling position is the pixel centre less half a texel.
-  job.U = toFixed(q.a * xc + q.c * yc + q.tx - 0.5);
-  job.V = toFixed(q.b * xc + q.d * yc + q.ty - 0.5);
+  const int64_t row = y - q.bounds.y0;
+  const int64_t Ur = q.U0 + row * q.eU, Vr = q.V0 + row * q.eV;
+  int k0 = 0, k1 = q.bounds.x1 - q.bounds.x0;
+  if (!q.u.narrow(Ur, q.loU, q.hiU, k0, k1) || !q.v.narrow(Vr, q.loV, q.hiV, k0, k1)) return false;
+  job.d = q.target.pixels + static_cast<std::ptrdiff_t>(y) * q.target.stride + q.bounds.x0 + k0;
+  job.n = k1 - k0;
+  const int64_t U = Ur + static_cast<int64_t>(k0) * q.dU, V = Vr + static_cast<int64_t>(k0) * q.dV;
+  job.U = static_cast<int32_t>(U);
+  job.V = static_cast<int32_t>(V);
   job.k0 = job.k1 = 0;
   if constexpr (kInterior) {
-    int k0 = first, k1 = last;
-    centres(i0, i1, k0, k1);
-    k0 -= first;
-    k1 -= first;
-    // The estimate may be a little wide; trim it to the steps whose fixed-point footprint is inside.
-    const auto inside = [&](int k) {
-      const int64_t uu = job.U + static_cast<int64_t>(k) * q.dU, vv = job.V + static_cast<int64_t>(k) * q.dV;
-      return uu >= 0 && uu <= q.maxU && vv >= 0 && vv <= q.maxV;
-    };
-    while (k0 < k1 && !inside(k0)) ++k0;
-    while (k1 > k0 && !inside(k1 - 1)) --k1;
-    if (k1 > k0) {
-      job.k0 = k0;
-      job.k1 = k1;
+    int i0 = 0, i1 = job.n;
+    if (q.u.narrow(U, 0, q.maxU + 1, i0, i1) && q.v.narrow(V, 0, q.maxV + 1, i0, i1)) {
+      job.k0 = i0;
+      job.k1 = i1;
     }
   }
   return true;
@@ -705,19 +699,8 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   int k0 = 0, k1 = 0;
   if (unit) {
     // The columns whose footprints lie inside the source, from the horizontal coordinate alone.
-    double x0 = -1e9, x1 = 1e9, i0 = -1e9, i1 = 1e9;
-    quad.u.row<true>(0.5, x0, x1, i0, i1);
-    k0 = first;
-    k1 = first + n;
-    centres(i0, i1, k0, k1);
-    k0 -= first;
-    k1 -= first;
-    const auto inside = [&](int k) {
-      const int64_t uu = j.U + static_cast<int64_t>(k) * quad.dU;
-      return uu >= 0 && uu <= quad.maxU;
-    };
-    while (k0 < k1 && !inside(k0)) ++k0;
-    while (k1 > k0 && !inside(k1 - 1)) --k1;
+    k1 = n;
+    if (!quad.u.narrow(j.U, 0, quad.maxU + 1, k0, k1)) k0 = k1 = 0;
   }
   const int ix0 = j.U >> 16;
   const __m256i zero = _mm256_setzero_si256();
@@ -726,9 +709,9 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
   for (; y < quad.bounds.y1; ++y) {
     // Only the vertical position changes from row to row (the same sums rowJob makes).
-    const double yc = y + 0.5, sv = quad.v.C * yc + quad.v.T;
-    if (!(sv >= quad.v.lo && sv < quad.v.hi)) continue;
-    const int32_t V = toFixed(quad.b * (first + 0.5) + quad.d * yc + quad.ty - 0.5);
+    const int64_t Vr = quad.V0 + static_cast<int64_t>(y - quad.bounds.y0) * quad.eV;
+    if (!(Vr >= quad.loV && Vr < quad.hiV)) continue;
+    const int32_t V = static_cast<int32_t>(Vr);
     int iy = V >> 16, wy = weightOf(V);
     if (iy < 0) { iy = 0; wy = 0; } else if (iy > q.height - 2) { iy = q.height - 2; wy = kWeightOne; }
     const uint32_t* row0 = q.texels + static_cast<std::ptrdiff_t>(iy) * q.stride;
@@ -964,14 +947,12 @@ Box Box::intersect(const Box& o) const {
 }
 
 Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& bounds) {
-  // The same bounds the row walk of drawQuad computes when the map has no rotation or shear.
-  Box out = bounds;
-  const Axis u(m.a, 0, m.tx, 0, width, 0, 0), v(m.d, 0, m.ty, 0, height, 0, 0);
-  double x0 = -1e9, x1 = 1e9, y0 = -1e9, y1 = 1e9, i0 = 0, i1 = 0;
-  if (!u.row<false>(0, x0, x1, i0, i1) || !v.row<false>(0, y0, y1, i0, i1)) return {};
-  centres(x0, x1, out.x0, out.x1);
-  centres(y0, y1, out.y0, out.y1);
-  return out;
+  // The pixels drawQuad's row walk covers when the map has no rotation or shear.
+  if (bounds.empty()) return {};
+  const Quad q = makeQuad({}, bounds, m, width, height, 2, 2);
+  int x0 = 0, x1 = bounds.x1 - bounds.x0, y0 = 0, y1 = bounds.y1 - bounds.y0;
+  if (!q.u.narrow(q.U0, q.loU, q.hiU, x0, x1) || !Axis(q.eV).narrow(q.V0, q.loV, q.hiV, y0, y1)) return {};
+  return {bounds.x0 + x0, bounds.y0 + y0, bounds.x0 + x1, bounds.y0 + y1};
 }
 
 Kernel bestKernel() {
@@ -1071,24 +1052,7 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
     src = {padded.data(), pw, pw, ph};
   }
 
-  const double w = width, h = height;
-  Quad quad;
-  quad.target = target;
-  quad.bounds = bounds;
-  quad.a = m.a;
-  quad.b = m.b;
-  quad.c = m.c;
-  quad.d = m.d;
-  quad.tx = m.tx;
-  quad.ty = m.ty;
-  // Interior footprints: the sampling position (centre less half a texel) within [0, size - 1).
-  quad.u = Axis(m.a, m.c, m.tx, 0, w, 0.5, w - 0.5);
-  quad.v = Axis(m.b, m.d, m.ty, 0, h, 0.5, h - 0.5);
-  quad.dU = toFixed(m.a);
-  quad.dV = toFixed(m.b);
-  quad.maxU = (static_cast<int64_t>(src.width - 1) << 16) - 1;
-  quad.maxV = (static_cast<int64_t>(src.height - 1) << 16) - 1;
-  quad.upright = m.b == 0 && m.c == 0;
+  const Quad quad = makeQuad(target, bounds, m, width, height, src.width, src.height);
 
   if (op == Op::Clear) {
     clearQuad(quad);

@@ -237,7 +237,7 @@ TEST_F(SpanKernelTest, FixedFramesMatchTheirStoredFingerprints) {
     }
     return out;
   };
-  const std::vector<uint64_t> stored = {0xa5ada2de065e8415ull, 0xd4a47f5cfea63410ull, 0xee50fc028b05ec58ull,
+  const std::vector<uint64_t> stored = {0x86799de12d2d5790ull, 0x9fc6523402ff85d8ull, 0xee50fc028b05ec58ull,
                                         0x8562d6e13714c57aull};
   for (span::Kernel k : kernels()) {
     const std::vector<uint64_t> got = frames(k);
