@@ -14,6 +14,10 @@
 #define SNUGGLO_HAVE_AVX2 1
 #include <immintrin.h>
 #endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#define SNUGGLO_HAVE_NEON 1
+#include <arm_neon.h>
+#endif
 
 // How the span path works, per quad:
 //  1. Geometry. A pixel belongs to the quad when its centre maps into [0, w) x [0, h) of source space.
@@ -330,6 +334,141 @@ void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
 }
 
 }  // namespace portable
+
+#if defined(SNUGGLO_HAVE_NEON)
+// --- NEON kernel (every aarch64 processor). Four pixels per step. Positions, clamping, texel offsets
+// and the bilinear weights are all worked out in vector registers; each weight is spread over the four
+// bytes of its pixel, so the byte multiply-accumulates blend a footprint's two texels in one go.
+namespace neon {
+
+// Exact x / 255 of the products in x, narrowed to bytes (the portable div255: (t + (t >> 8)) >> 8 with
+// t = x + 128; rounding shifts add the 128s without overflowing).
+inline uint8x8_t div255(uint16x8_t x) { return vrshrn_n_u16(vaddq_u16(x, vrshrq_n_u16(x, 8)), 8); }
+
+inline uint8x16_t div255(uint16x8_t lo, uint16x8_t hi) { return vcombine_u8(div255(lo), div255(hi)); }
+
+// Each pixel's alpha in all four of its bytes.
+inline uint8x16_t alphas(uint8x16_t s) {
+  static const uint8_t idx[16] = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+  return vqtbl1q_u8(s, vld1q_u8(idx));
+}
+
+inline uint8x16_t scaleBy(uint8x16_t d, uint8x16_t f) {
+  return div255(vmull_u8(vget_low_u8(d), vget_low_u8(f)), vmull_high_u8(d, f));
+}
+
+template <Op kOp>
+inline uint8x16_t blend4(uint8x16_t s, uint8x16_t d) {
+  if constexpr (kOp == Op::Over) {
+    return vqaddq_u8(s, scaleBy(d, vmvnq_u8(alphas(s))));
+  } else if constexpr (kOp == Op::OverAlpha) {
+    const uint8x16_t a = alphas(s);
+    return vqaddq_u8(scaleBy(s, a), scaleBy(d, vmvnq_u8(a)));
+  } else if constexpr (kOp == Op::Add) {
+    return vqaddq_u8(s, d);
+  } else if constexpr (kOp == Op::OutReverse) {
+    return scaleBy(d, vmvnq_u8(alphas(s)));
+  } else {
+    return s;
+  }
+}
+
+// Four samples into four destination pixels.
+template <Op kOp>
+inline void blendInto(uint32_t* d, uint8x16_t s, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    uint32_t sp[4];
+    vst1q_u8(reinterpret_cast<uint8_t*>(sp), s);
+    for (int i = 0; i < 4; ++i) d[i] = blendGeneric(sp[i], d[i], blend);
+  } else {
+    const uint32x4_t s32 = vreinterpretq_u32_u8(s);
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      if (vminvq_u32(s32) >= 0xFF000000u) {  // all opaque: the samples replace the destination
+        vst1q_u8(reinterpret_cast<uint8_t*>(d), s);
+        return;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      if (vmaxvq_u32(s32) == 0) return;  // all clear: nothing changes
+    }
+    uint8_t* p = reinterpret_cast<uint8_t*>(d);
+    vst1q_u8(p, blend4<kOp>(s, vld1q_u8(p)));
+  }
+}
+
+// The two texels of one footprint row for pixels a and b: their left texels in one half of the
+// result, their right texels in the other.
+inline uint32x2x2_t pairs(const uint32_t* a, const uint32_t* b) {
+  return vtrn_u32(vld1_u32(a), vld1_u32(b));
+}
+
+// Bilinear samples of two pixels: horizontal rounding down, vertical to nearest (as portable::sample2).
+inline uint8x8_t sample2(const uint32_t* pa, const uint32_t* pb, int stride, uint8x8_t wx0, uint8x8_t wx1,
+                         uint8x8_t wy0, uint8x8_t wy1) {
+  const uint32x2x2_t t = pairs(pa, pb), b = pairs(pa + stride, pb + stride);
+  const uint8x8_t ht = vshrn_n_u16(vmlal_u8(vmull_u8(vreinterpret_u8_u32(t.val[0]), wx0), vreinterpret_u8_u32(t.val[1]), wx1), kWeightBits);
+  const uint8x8_t hb = vshrn_n_u16(vmlal_u8(vmull_u8(vreinterpret_u8_u32(b.val[0]), wx0), vreinterpret_u8_u32(b.val[1]), wx1), kWeightBits);
+  return vrshrn_n_u16(vmlal_u8(vmull_u8(ht, wy0), hb, wy1), kWeightBits);
+}
+
+template <Op kOp, bool kTint>
+void texturedQuad(const Quad& quad, const Sampler& q) {
+  uint16x8_t tm = vdupq_n_u16(256);
+  if constexpr (kTint) {
+    const uint16_t t[8] = {q.tint[0], q.tint[1], q.tint[2], q.tint[3], q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
+    tm = vld1q_u16(t);
+  }
+  const int32x4_t steps = {0, 1, 2, 3};
+  const int32x4_t du0 = vmulq_n_s32(steps, quad.dU), dv0 = vmulq_n_s32(steps, quad.dV);
+  const int32x4_t du4 = vdupq_n_s32(4 * quad.dU), dv4 = vdupq_n_s32(4 * quad.dV);
+  const int32x4_t zero = vdupq_n_s32(0), one = vdupq_n_s32(kWeightOne), mask = vdupq_n_s32(kWeightOne - 1);
+  const int32x4_t lastX = vdupq_n_s32(q.width - 2), lastY = vdupq_n_s32(q.height - 2);
+  const uint8x16_t w64 = vdupq_n_u8(kWeightOne);
+  const uint32_t* t = q.texels;
+  // Weight w of each pixel as the bytes (w, w, w, w); its complement 64 - w likewise.
+  const auto spread = [&](int32x4_t w) { return vreinterpretq_u8_u32(vmulq_n_u32(vreinterpretq_u32_s32(w), 0x01010101u)); };
+  const auto tinted = [&](uint8x8_t s) {
+    if constexpr (kTint) return vrshrn_n_u16(vmulq_u16(vmovl_u8(s), tm), 8);
+    else return s;
+  };
+  RowJob j;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rowJob<false>(quad, y, j)) continue;
+    int32x4_t uv = vaddq_s32(vdupq_n_s32(j.U), du0), vv = vaddq_s32(vdupq_n_s32(j.V), dv0);
+    for (int k = 0; k < j.n; k += 4) {
+      // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+      int32x4_t ix = vshrq_n_s32(uv, 16), iy = vshrq_n_s32(vv, 16);
+      int32x4_t wx = vandq_s32(vshrq_n_s32(uv, kWeightShift), mask), wy = vandq_s32(vshrq_n_s32(vv, kWeightShift), mask);
+      wx = vbslq_s32(vcltq_s32(ix, zero), zero, wx);
+      wx = vbslq_s32(vcgtq_s32(ix, lastX), one, wx);
+      wy = vbslq_s32(vcltq_s32(iy, zero), zero, wy);
+      wy = vbslq_s32(vcgtq_s32(iy, lastY), one, wy);
+      ix = vminq_s32(vmaxq_s32(ix, zero), lastX);
+      iy = vminq_s32(vmaxq_s32(iy, zero), lastY);
+      const int32x4_t off = vmlaq_n_s32(ix, iy, q.stride);
+      const uint8x16_t x1 = spread(wx), x0 = vsubq_u8(w64, x1), y1 = spread(wy), y0 = vsubq_u8(w64, y1);
+      const uint8x8_t ab = sample2(t + vgetq_lane_s32(off, 0), t + vgetq_lane_s32(off, 1), q.stride, vget_low_u8(x0),
+                                   vget_low_u8(x1), vget_low_u8(y0), vget_low_u8(y1));
+      const uint8x8_t cd = sample2(t + vgetq_lane_s32(off, 2), t + vgetq_lane_s32(off, 3), q.stride, vget_high_u8(x0),
+                                   vget_high_u8(x1), vget_high_u8(y0), vget_high_u8(y1));
+      const uint8x16_t s = vcombine_u8(tinted(ab), tinted(cd));
+      if (k + 4 <= j.n) {
+        blendInto<kOp>(j.d + k, s, q.blend);
+      } else {  // the row's last one to three pixels
+        uint32_t tail[4] = {};
+        const size_t left = static_cast<size_t>(j.n - k);
+        std::memcpy(tail, j.d + k, left * sizeof(uint32_t));
+        blendInto<kOp>(tail, s, q.blend);
+        std::memcpy(j.d + k, tail, left * sizeof(uint32_t));
+      }
+      uv = vaddq_s32(uv, du4);
+      vv = vaddq_s32(vv, dv4);
+    }
+  }
+}
+
+}  // namespace neon
+#endif
 
 #if defined(__SSE2__)
 // --- SSE2 kernel (every x86-64 processor). Four pixels per step: two pairs of eight 16-bit lanes.
@@ -874,6 +1013,9 @@ TexturedQuadFn texturedFor(Kernel k, bool tint) {
 #endif
 #if defined(__SSE2__)
   if (k != Kernel::Portable) return tint ? &sse2::texturedQuad<kOp, true> : &sse2::texturedQuad<kOp, false>;
+#endif
+#if defined(SNUGGLO_HAVE_NEON)
+  if (k == Kernel::Neon) return tint ? &neon::texturedQuad<kOp, true> : &neon::texturedQuad<kOp, false>;
 #endif
   (void)k;
   return tint ? &portable::texturedQuad<kOp, true> : &portable::texturedQuad<kOp, false>;
