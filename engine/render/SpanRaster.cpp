@@ -139,28 +139,118 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   return q;
 }
 
-// The run of row y, false when empty. With kInterior the unclamped steps are worked out too.
-template <bool kInterior>
-SNUGGLO_INLINE bool rowJob(const Quad& q, int y, RowJob& job) {
-  const int64_t row = y - q.bounds.y0;
-  const int64_t Ur = q.U0 + row * q.eU, Vr = q.V0 + row * q.eV;
-  int k0 = 0, k1 = q.bounds.x1 - q.bounds.x0;
-  if (!q.u.narrow(Ur, q.loU, q.hiU, k0, k1) || !q.v.narrow(Vr, q.loV, q.hiV, k0, k1)) return false;
-  job.d = q.target.pixels + static_cast<std::ptrdiff_t>(y) * q.target.stride + q.bounds.x0 + k0;
-  job.n = k1 - k0;
-  const int64_t U = Ur + static_cast<int64_t>(k0) * q.dU, V = Vr + static_cast<int64_t>(k0) * q.dV;
-  job.U = static_cast<int32_t>(U);
-  job.V = static_cast<int32_t>(V);
-  job.k0 = job.k1 = 0;
-  if constexpr (kInterior) {
-    int i0 = 0, i1 = job.n;
-    if (q.u.narrow(U, 0, q.maxU + 1, i0, i1) && q.v.narrow(V, 0, q.maxV + 1, i0, i1)) {
-      job.k0 = i0;
-      job.k1 = i1;
+SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t d) {  // d > 0
+  const int64_t q = n / d;
+  return q - ((n % d) < 0 ? 1 : 0);
+}
+
+// The first k with P + k s >= L (s > 0) on each row, where P moves by e from row to row: k = ceil((L -
+// P) / s), kept as a quotient and remainder, so stepping a row is a few integer operations.
+struct Edge {
+  int64_t k = 0, r = 0, s = 1, eq = 0, er = 0;
+  Edge() = default;
+  Edge(int64_t P, int64_t step, int64_t e, int64_t L) : s(step) {
+    const int64_t n = L - P;
+    k = -floorDiv(-n, s);  // ceil(n / s)
+    r = k * s - n;         // 0 <= r < s
+    eq = floorDiv(e, s);
+    er = e - eq * s;
+  }
+  SNUGGLO_INLINE void next() {
+    k -= eq;
+    r += er;
+    if (r >= s) {
+      r -= s;
+      --k;
     }
   }
-  return true;
-}
+};
+
+// One source coordinate on the rows of a quad: the run of k (pixels from the bounds' left edge) where
+// lo <= P + k s < hi, row after row. An axis that does not change along a row covers all or nothing.
+struct AxisRows {
+  bool flat = false;
+  int64_t P = 0, e = 0, lo = 0, hi = 0;  // flat: the position and its change per row
+  Edge first, end;
+  AxisRows() = default;
+  AxisRows(int64_t P0, int64_t s, int64_t e0, int64_t lo0, int64_t hi0) {
+    if (s == 0) {
+      flat = true;
+      P = P0;
+      e = e0;
+      lo = lo0;
+      hi = hi0;
+      return;
+    }
+    if (s < 0) {  // -P - k s in [1 - hi, 1 - lo)
+      first = Edge(-P0, -s, -e0, 1 - hi0);
+      end = Edge(-P0, -s, -e0, 1 - lo0);
+    } else {
+      first = Edge(P0, s, e0, lo0);
+      end = Edge(P0, s, e0, hi0);
+    }
+  }
+  // Narrows [k0, k1) for the current row, then moves on to the next one.
+  SNUGGLO_INLINE void row(int64_t& k0, int64_t& k1) {
+    if (flat) {
+      if (!(P >= lo && P < hi)) k1 = k0;
+      P += e;
+      return;
+    }
+    k0 = std::max(k0, first.k);
+    k1 = std::min(k1, end.k);
+    first.next();
+    end.next();
+  }
+};
+
+// The runs of a quad's rows, top to bottom: next() must be called once for every row from the bounds'
+// first. With kInterior the steps that need no clamping are worked out too.
+template <bool kInterior>
+class Rows {
+ public:
+  explicit Rows(const Quad& q) : q_(q), y_(q.bounds.y0), Ur_(q.U0), Vr_(q.V0) {
+    u_ = AxisRows(q.U0, q.dU, q.eU, q.loU, q.hiU);
+    v_ = AxisRows(q.V0, q.dV, q.eV, q.loV, q.hiV);
+    if constexpr (kInterior) {
+      iu_ = AxisRows(q.U0, q.dU, q.eU, 0, q.maxU + 1);
+      iv_ = AxisRows(q.V0, q.dV, q.eV, 0, q.maxV + 1);
+    }
+  }
+
+  // The run of the current row in job, false when it is empty.
+  SNUGGLO_INLINE bool next(RowJob& job) {
+    int64_t k0 = 0, k1 = q_.bounds.x1 - q_.bounds.x0;
+    u_.row(k0, k1);
+    v_.row(k0, k1);
+    int64_t i0 = k0, i1 = k1;
+    if constexpr (kInterior) {
+      iu_.row(i0, i1);
+      iv_.row(i0, i1);
+    }
+    const int y = y_++;
+    const int64_t Ur = Ur_, Vr = Vr_;
+    Ur_ += q_.eU;
+    Vr_ += q_.eV;
+    if (k0 >= k1) return false;
+    job.d = q_.target.pixels + static_cast<std::ptrdiff_t>(y) * q_.target.stride + q_.bounds.x0 + k0;
+    job.n = static_cast<int>(k1 - k0);
+    job.U = static_cast<int32_t>(Ur + k0 * q_.dU);
+    job.V = static_cast<int32_t>(Vr + k0 * q_.dV);
+    job.k0 = job.k1 = 0;
+    if (kInterior && i0 < i1) {
+      job.k0 = static_cast<int>(i0 - k0);
+      job.k1 = static_cast<int>(i1 - k0);
+    }
+    return true;
+  }
+
+ private:
+  const Quad& q_;
+  int y_;
+  int64_t Ur_, Vr_;
+  AxisRows u_, v_, iu_, iv_;
+};
 
 // ------------------------------------------------------------------------------------------ kernels
 
@@ -231,7 +321,8 @@ inline u16x8 div255(u16x8 x) {
 // Clamps lanes known to be below 512 to 255.
 inline u16x8 sat255(u16x8 v) { return (v | (u16x8{} - (v >> 8))) & 255; }
 
-inline u16x8 alphas(u16x8 v) { return u16x8{v[3], v[3], v[3], v[3], v[7], v[7], v[7], v[7]}; }
+// Shuffles, not element-wise constructors: those compile to one lane move each.
+inline u16x8 alphas(u16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
 
 inline i16x8 weights(int32_t a, int32_t b) {
   const int16_t wa = static_cast<int16_t>(a), wb = static_cast<int16_t>(b);
@@ -241,10 +332,10 @@ inline i16x8 weights(int32_t a, int32_t b) {
 // Samples A (low half) and B (high half) from their footprints.
 inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
   const u16x8 ta = load2(pa), tb = load2(pb), ba = load2(pa + stride), bb = load2(pb + stride);
-  const i16x8 t0 = (i16x8)u16x8{ta[0], ta[1], ta[2], ta[3], tb[0], tb[1], tb[2], tb[3]};
-  const i16x8 t1 = (i16x8)u16x8{ta[4], ta[5], ta[6], ta[7], tb[4], tb[5], tb[6], tb[7]};
-  const i16x8 b0 = (i16x8)u16x8{ba[0], ba[1], ba[2], ba[3], bb[0], bb[1], bb[2], bb[3]};
-  const i16x8 b1 = (i16x8)u16x8{ba[4], ba[5], ba[6], ba[7], bb[4], bb[5], bb[6], bb[7]};
+  const i16x8 t0 = (i16x8)__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11);
+  const i16x8 t1 = (i16x8)__builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15);
+  const i16x8 b0 = (i16x8)__builtin_shufflevector(ba, bb, 0, 1, 2, 3, 8, 9, 10, 11);
+  const i16x8 b1 = (i16x8)__builtin_shufflevector(ba, bb, 4, 5, 6, 7, 12, 13, 14, 15);
   const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
   const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
   return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
@@ -287,6 +378,18 @@ inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
     d[0] = blendGeneric(sp[0], d[0], blend);
     d[1] = blendGeneric(sp[1], d[1], blend);
   } else {
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      if ((s[3] & s[7]) == 255) {  // both opaque: the samples replace the destination
+        store2(d, s);
+        return;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      uint64_t any;
+      const u8x8 b = __builtin_convertvector(s, u8x8);
+      std::memcpy(&any, &b, 8);
+      if (any == 0) return;  // both clear: nothing changes
+    }
     store2(d, blend2<kOp>(s, load2(d)));
   }
 }
@@ -300,8 +403,9 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   };
   const int32_t dU = quad.dU, dV = quad.dV;
   RowJob j;
+  Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<true>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int32_t U = j.U, V = j.V;
     int k = 0;
     const auto single = [&](int at) {
@@ -325,8 +429,9 @@ template <Op kOp>
 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const u16x8 s = load1(&solid);
   RowJob j;
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int k = 0;
     for (; k + 1 < j.n; k += 2) blendPair<kOp>(j.d + k, s, blend);
     if (k < j.n) blend1<kOp>(j.d + k, s, blend);
@@ -432,8 +537,9 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     else return s;
   };
   RowJob j;
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int32x4_t uv = vaddq_s32(vdupq_n_s32(j.U), du0), vv = vaddq_s32(vdupq_n_s32(j.V), dv0);
     for (int k = 0; k < j.n; k += 4) {
       // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
@@ -585,8 +691,9 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m128i mask = _mm_set1_epi32(kWeightOne - 1), stride = _mm_set1_epi32(q.stride);
   alignas(16) int32_t off[4];
   RowJob j;
+  Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<true>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int32_t U = j.U, V = j.V;
     int k = 0;
     for (; k < j.k0; ++k, U += dU, V += dV) single<kOp, kTint>(j.d + k, q, U, V, tm);
@@ -621,8 +728,9 @@ template <Op kOp>
 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), _mm_setzero_si128());
   RowJob j;
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int k = 0;
     for (; k + 3 < j.n; k += 4) blend4<kOp>(j.d + k, s, s, blend);
     for (; k < j.n; ++k) blend1<kOp>(j.d + k, s, blend);
@@ -813,7 +921,8 @@ template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   RowJob j;
   int y = quad.bounds.y0;
-  while (y < quad.bounds.y1 && !rowJob<false>(quad, y, j)) ++y;
+  Rows<false> rows(quad);
+  while (y < quad.bounds.y1 && !rows.next(j)) ++y;
   if (y >= quad.bounds.y1) return;
   const int n = j.n, groups = (n + 7) / 8;
   const int first = static_cast<int>(j.d - (quad.target.pixels + static_cast<std::ptrdiff_t>(y) * quad.target.stride));
@@ -847,7 +956,7 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   sampleRow.resize(static_cast<size_t>(groups) * 8 + 8);
   uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
   for (; y < quad.bounds.y1; ++y) {
-    // Only the vertical position changes from row to row (the same sums rowJob makes).
+    // Only the vertical position changes from row to row (the same sums Rows makes).
     const int64_t Vr = quad.V0 + static_cast<int64_t>(y - quad.bounds.y0) * quad.eV;
     if (!(Vr >= quad.loV && Vr < quad.hiV)) continue;
     const int32_t V = static_cast<int32_t>(Vr);
@@ -884,8 +993,59 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   }
 }
 
-// Rotated and sheared quads, eight pixels per step, clamping at the edges in the vector registers (so
-// the border pixels need no separate pass); a short last step goes through a masked load and store.
+// Eight packed samples (pixel order) over eight destination pixels.
+template <Op kOp>
+SNUGGLO_AVX2 inline __m256i blendPacked(__m256i p, __m256i dst, BlendFunc blend) {
+  const __m256i zero = _mm256_setzero_si256();
+  if constexpr (kOp == Op::Generic) {
+    alignas(32) uint32_t sp[8], dp[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sp), p);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(dp), dst);
+    for (int i = 0; i < 8; ++i) dp[i] = blendGeneric(sp[i], dp[i], blend);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(dp));
+  } else if constexpr (kOp == Op::Src) {
+    return p;
+  } else if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                                3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    // 255 - alpha of each pixel in all four of its bytes, then widened like the destination.
+    const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(p, alphaBytes), _mm256_set1_epi8(-1));
+    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(ia, zero)));
+    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(ia, zero)));
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    if constexpr (kOp == Op::Over) return _mm256_adds_epu8(out, p);
+    else return out;
+  } else if constexpr (kOp == Op::Add) {
+    return _mm256_adds_epu8(p, dst);
+  } else {
+    const __m256i lo = blend16<kOp>(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(dst, zero));
+    const __m256i hi = blend16<kOp>(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(dst, zero));
+    return _mm256_packus_epi16(lo, hi);
+  }
+}
+
+// Eight samples into d, skipping the blend where they are all opaque (Over) or all clear.
+template <Op kOp>
+SNUGGLO_AVX2 inline void blendStore(uint32_t* d, __m256i p, BlendFunc blend) {
+  if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+    const __m256i opaque = _mm256_cmpeq_epi8(_mm256_or_si256(p, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi8(-1));
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), p);
+      return;
+    }
+  }
+  if constexpr (kOp == Op::Over || kOp == Op::Add) {
+    if (_mm256_testz_si256(p, p)) return;
+  }
+  const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), blendPacked<kOp>(p, dst, blend));
+}
+
+// Rotated and sheared quads, eight pixels per step in one pass, clamping at the edges in the vector
+// registers (so the border pixels need no separate pass). A row's ragged end is one more step over
+// its last eight pixels, blended from the destination as it was before the row (so the pixels it
+// shares with the step before get the same values again); rows under eight pixels go through a
+// masked load and store.
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i tm = _mm256_broadcastsi128_si256(sse2::tintVector(q));
@@ -908,65 +1068,74 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
                                          0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   const uint32_t* t = q.texels;
   const uint32_t* below = q.texels + q.stride;
-  // Per row, three passes over small buffers: footprint offsets and weights, then samples, then the
-  // blend. No pass waits on the one before within a step, so the processor overlaps the steps.
-  thread_local std::vector<uint32_t> buffer;
+  // Eight samples, packed in pixel order, from the positions of eight steps.
+  const auto sample8 = [&](__m256i uv, __m256i vv) SNUGGLO_AVX2 __attribute__((always_inline)) {
+    __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
+    __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
+    __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
+    // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+    wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
+    wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
+    wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
+    wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
+    ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
+    iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
+    alignas(32) uint32_t off[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+    // Weight byte pairs (one - w, w), two per dword.
+    __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
+    __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
+    px = _mm256_or_si256(px, _mm256_slli_epi32(px, 16));
+    py = _mm256_or_si256(py, _mm256_slli_epi32(py, 16));
+    // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
+    const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 __attribute__((always_inline)) {
+      __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
+      lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(below + a)));
+      __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + e));
+      hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(below + e)));
+      const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+      return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, pairs), w), kWeightBits);
+    };
+    const __m256i h0 = across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00));
+    const __m256i h1 = across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55));
+    const __m256i h2 = across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA));
+    const __m256i h3 = across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF));
+    // Vertical: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one multiply-add.
+    const auto down = [&](__m256i ha, __m256i hb, __m256i w) SNUGGLO_AVX2 __attribute__((always_inline)) {
+      const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), pairs), w);
+      return _mm256_srli_epi16(_mm256_add_epi16(v, half), kWeightBits);
+    };
+    const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
+    const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
+    return _mm256_packus_epi16(x, s);
+  };
   RowJob j;
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
-    const size_t groups = (static_cast<size_t>(j.n) + 7) / 8;
-    if (buffer.size() < groups * 32 + 8) buffer.resize(groups * 32 + 8);
-    uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31) & ~uintptr_t{31});
-    uint32_t* offsets = samples + groups * 8;  // clamped, so never negative
-    __m256i* weights = reinterpret_cast<__m256i*>(offsets + groups * 8);  // x and y byte pairs per step
+    if (!rows.next(j)) continue;
+    const int n = j.n;
+    if (n < 8) {
+      const __m256i p = sample8(_mm256_add_epi32(_mm256_set1_epi32(j.U), du0), _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0));
+      const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
+      const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(j.d), live);
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(j.d), live, blendPacked<kOp>(p, dst, q.blend));
+      continue;
+    }
+    const int last = n - 8;
+    const __m256i lastDst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(j.d + last));
     __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
     __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
-    for (size_t g = 0; g < groups; ++g) {
-      __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-      __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
-      __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
-      // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
-      wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
-      wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
-      wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
-      wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
-      ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
-      iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 8 * g), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
-      // Weight byte pairs (one - w, w), two per dword.
-      const __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
-      const __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
-      _mm256_store_si256(weights + 2 * g, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
-      _mm256_store_si256(weights + 2 * g + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
+    int k = 0;
+    for (; k <= last; k += 8) {
+      blendStore<kOp>(j.d + k, sample8(uv, vv), q.blend);
       uv = _mm256_add_epi32(uv, du8);
       vv = _mm256_add_epi32(vv, dv8);
     }
-    for (size_t g = 0; g < groups; ++g) {
-      const uint32_t* off = offsets + 8 * g;
-      const __m256i px = _mm256_load_si256(weights + 2 * g), py = _mm256_load_si256(weights + 2 * g + 1);
-      // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
-      const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 {
-        __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
-        lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(below + a)));
-        __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + e));
-        hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(below + e)));
-        const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-        return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, pairs), w), kWeightBits);
-      };
-      const __m256i h0 = across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00));
-      const __m256i h1 = across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55));
-      const __m256i h2 = across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA));
-      const __m256i h3 = across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF));
-      // Vertical: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one multiply-add.
-      const auto down = [&](__m256i ha, __m256i hb, __m256i w) SNUGGLO_AVX2 {
-        const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), pairs), w);
-        return _mm256_srli_epi16(_mm256_add_epi16(v, half), kWeightBits);
-      };
-      const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
-      const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g), _mm256_packus_epi16(x, s));
+    if (k - 8 < last) {
+      const __m256i p = sample8(_mm256_add_epi32(_mm256_set1_epi32(j.U + last * du), du0),
+                                _mm256_add_epi32(_mm256_set1_epi32(j.V + last * dv), dv0));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(j.d + last), blendPacked<kOp>(p, lastDst, q.blend));
     }
-    blendRow<kOp>(j.d, j.n, samples, q.blend);
   }
 }
 
@@ -974,8 +1143,9 @@ template <Op kOp>
 SNUGGLO_AVX2 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(solid)), _mm256_setzero_si256());
   RowJob j;
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int k = 0;
     for (; k + 7 < j.n; k += 8) blend8<kOp>(j.d + k, s, s, blend);
     if (k < j.n) blendPartial<kOp>(j.d + k, j.n - k, s, s, blend);
@@ -1061,8 +1231,9 @@ SolidQuadFn solidFor(Op op, Kernel k) {
 
 void clearQuad(const Quad& quad) {
   RowJob j;
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y)
-    if (rowJob<false>(quad, y, j)) std::memset(j.d, 0, sizeof(uint32_t) * static_cast<size_t>(j.n));
+    if (rows.next(j)) std::memset(j.d, 0, sizeof(uint32_t) * static_cast<size_t>(j.n));
 }
 
 unsigned factor(uint32_t f, unsigned sc, unsigned sa, unsigned dc, unsigned da) {
