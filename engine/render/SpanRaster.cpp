@@ -855,12 +855,14 @@ struct Steps8 {
   __m256i wx0, wx1, wy0, wy1;  // weights in the lane layout of sample4: pixels (0, 1 | 4, 5), (2, 3 | 6, 7)
 };
 
-SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
-                                  uint32_t* off) {
+// Texel offsets (stored at off) and weights (one per 32-bit lane) of eight footprints, clamped like
+// clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+SNUGGLO_AVX2 inline void clampedSteps(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
+                                      uint32_t* off, __m256i& wx, __m256i& wy) {
   const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne), zero = _mm256_setzero_si256();
   __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-  __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
-  __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
+  wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
+  wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
   wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
   wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
   wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
@@ -868,6 +870,12 @@ SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i
   ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
   iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+}
+
+SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
+                                  uint32_t* off) {
+  __m256i wx, wy;
+  clampedSteps(uv, vv, lastX, lastY, stride, off, wx, wy);
   return {_mm256_shuffle_epi32(_mm256_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0)),
           _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0)),
           _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0)),
@@ -1058,8 +1066,8 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
   const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
   const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
-  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne);
-  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(kWeightHalf);
+  const __m256i one = _mm256_set1_epi32(kWeightOne);
+  const __m256i half = _mm256_set1_epi16(kWeightHalf);
   const __m256i stride = _mm256_set1_epi32(q.stride);
   const __m256i lastX = _mm256_set1_epi32(q.width - 2), lastY = _mm256_set1_epi32(q.height - 2);
   // Bytes 0..7 of a lane are one footprint's top pair (left, right), 8..15 its bottom pair: this order
@@ -1070,18 +1078,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const uint32_t* below = q.texels + q.stride;
   // Eight samples, packed in pixel order, from the positions of eight steps.
   const auto sample8 = [&](__m256i uv, __m256i vv) SNUGGLO_AVX2 __attribute__((always_inline)) {
-    __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-    __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
-    __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
-    // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
-    wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
-    wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
-    wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
-    wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
-    ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
-    iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
     alignas(32) uint32_t off[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+    __m256i wx, wy;
+    clampedSteps(uv, vv, lastX, lastY, stride, off, wx, wy);
     // Weight byte pairs (one - w, w), two per dword.
     __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
     __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
