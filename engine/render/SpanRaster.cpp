@@ -536,39 +536,53 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     if constexpr (kTint) return vrshrn_n_u16(vmulq_u16(vmovl_u8(s), tm), 8);
     else return s;
   };
+  // Four samples from the positions of four steps.
+  const auto sample4 = [&](int32x4_t uv, int32x4_t vv) __attribute__((always_inline)) {
+    // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+    int32x4_t ix = vshrq_n_s32(uv, 16), iy = vshrq_n_s32(vv, 16);
+    int32x4_t wx = vandq_s32(vshrq_n_s32(uv, kWeightShift), mask), wy = vandq_s32(vshrq_n_s32(vv, kWeightShift), mask);
+    wx = vbslq_s32(vcltq_s32(ix, zero), zero, wx);
+    wx = vbslq_s32(vcgtq_s32(ix, lastX), one, wx);
+    wy = vbslq_s32(vcltq_s32(iy, zero), zero, wy);
+    wy = vbslq_s32(vcgtq_s32(iy, lastY), one, wy);
+    ix = vminq_s32(vmaxq_s32(ix, zero), lastX);
+    iy = vminq_s32(vmaxq_s32(iy, zero), lastY);
+    const int32x4_t off = vmlaq_n_s32(ix, iy, q.stride);
+    const uint8x16_t x1 = spread(wx), x0 = vsubq_u8(w64, x1), y1 = spread(wy), y0 = vsubq_u8(w64, y1);
+    const uint8x8_t ab = sample2(t + vgetq_lane_s32(off, 0), t + vgetq_lane_s32(off, 1), q.stride, vget_low_u8(x0),
+                                 vget_low_u8(x1), vget_low_u8(y0), vget_low_u8(y1));
+    const uint8x8_t cd = sample2(t + vgetq_lane_s32(off, 2), t + vgetq_lane_s32(off, 3), q.stride, vget_high_u8(x0),
+                                 vget_high_u8(x1), vget_high_u8(y0), vget_high_u8(y1));
+    return vcombine_u8(tinted(ab), tinted(cd));
+  };
+  // A row's ragged end is one more step over its last four pixels, blended from the destination as it
+  // was before the row, so the pixels it shares with the step before get the same values again.
   RowJob j;
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
+    const int n = j.n;
+    if (n < 4) {
+      uint32_t tail[4] = {};
+      for (int i = 0; i < n; ++i) tail[i] = j.d[i];
+      blendInto<kOp>(tail, sample4(vaddq_s32(vdupq_n_s32(j.U), du0), vaddq_s32(vdupq_n_s32(j.V), dv0)), q.blend);
+      for (int i = 0; i < n; ++i) j.d[i] = tail[i];
+      continue;
+    }
+    const int last = n - 4;
+    uint32_t lastDst[4];
+    std::memcpy(lastDst, j.d + last, sizeof lastDst);
     int32x4_t uv = vaddq_s32(vdupq_n_s32(j.U), du0), vv = vaddq_s32(vdupq_n_s32(j.V), dv0);
-    for (int k = 0; k < j.n; k += 4) {
-      // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
-      int32x4_t ix = vshrq_n_s32(uv, 16), iy = vshrq_n_s32(vv, 16);
-      int32x4_t wx = vandq_s32(vshrq_n_s32(uv, kWeightShift), mask), wy = vandq_s32(vshrq_n_s32(vv, kWeightShift), mask);
-      wx = vbslq_s32(vcltq_s32(ix, zero), zero, wx);
-      wx = vbslq_s32(vcgtq_s32(ix, lastX), one, wx);
-      wy = vbslq_s32(vcltq_s32(iy, zero), zero, wy);
-      wy = vbslq_s32(vcgtq_s32(iy, lastY), one, wy);
-      ix = vminq_s32(vmaxq_s32(ix, zero), lastX);
-      iy = vminq_s32(vmaxq_s32(iy, zero), lastY);
-      const int32x4_t off = vmlaq_n_s32(ix, iy, q.stride);
-      const uint8x16_t x1 = spread(wx), x0 = vsubq_u8(w64, x1), y1 = spread(wy), y0 = vsubq_u8(w64, y1);
-      const uint8x8_t ab = sample2(t + vgetq_lane_s32(off, 0), t + vgetq_lane_s32(off, 1), q.stride, vget_low_u8(x0),
-                                   vget_low_u8(x1), vget_low_u8(y0), vget_low_u8(y1));
-      const uint8x8_t cd = sample2(t + vgetq_lane_s32(off, 2), t + vgetq_lane_s32(off, 3), q.stride, vget_high_u8(x0),
-                                   vget_high_u8(x1), vget_high_u8(y0), vget_high_u8(y1));
-      const uint8x16_t s = vcombine_u8(tinted(ab), tinted(cd));
-      if (k + 4 <= j.n) {
-        blendInto<kOp>(j.d + k, s, q.blend);
-      } else {  // the row's last one to three pixels
-        uint32_t tail[4] = {};
-        const size_t left = static_cast<size_t>(j.n - k);
-        std::memcpy(tail, j.d + k, left * sizeof(uint32_t));
-        blendInto<kOp>(tail, s, q.blend);
-        std::memcpy(j.d + k, tail, left * sizeof(uint32_t));
-      }
+    int k = 0;
+    for (; k <= last; k += 4) {
+      blendInto<kOp>(j.d + k, sample4(uv, vv), q.blend);
       uv = vaddq_s32(uv, du4);
       vv = vaddq_s32(vv, dv4);
+    }
+    if (k - 4 < last) {
+      blendInto<kOp>(lastDst, sample4(vaddq_s32(vdupq_n_s32(j.U + last * quad.dU), du0),
+                                      vaddq_s32(vdupq_n_s32(j.V + last * quad.dV), dv0)), q.blend);
+      std::memcpy(j.d + last, lastDst, sizeof lastDst);
     }
   }
 }
