@@ -20,20 +20,23 @@
 #endif
 
 // How the span path works, per quad:
-//  1. Geometry. A pixel belongs to the quad when its centre maps into [0, w) x [0, h) of source space.
-//     Both source coordinates are linear along a row, so each row's run of pixels is an interval whose
-//     ends move linearly from row to row; they are evaluated per row without any division.
-//  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source.
-//     Kernels that clamp one pixel at a time use it to keep clamping off the interior; it is estimated
-//     in floating point and then checked exactly against the fixed-point positions the loops step
-//     through.
-//  3. Kernels. Positions step in 16.16 fixed point. Samples are bilinear with 7-bit weights (as
-//     pixman's), horizontal first rounding down, vertical second rounding to nearest; every step is
-//     monotonic, so premultiplied data stays premultiplied. Tint multiplies each channel by 0..256.
-//     Blends use exact rounding of x / 255. Kernels: AVX2 (eight pixels per step, clamping in the
-//     registers; picked at run time when the processor has it), SSE2 (four; every x86-64) and portable
-//     (two; GCC/Clang vector types, which compile to NEON on ARM). All do the same arithmetic and give
-//     identical pixels.
+//  1. Geometry. Every pixel's sampling position (its centre less half a texel) is a 16.16 fixed-point
+//     number stepped exactly in integers from the bounds' top-left pixel: one step along a row, one
+//     down a row. A pixel belongs to the quad when that position lies inside the source (centre in
+//     [0, w) x [0, h)), so coverage and sampling read the same numbers and no floating-point estimate
+//     decides a pixel. Each row's run is an interval; its four ends (two per source axis) are kept as
+//     quotient and remainder and stepped from row to row without any division.
+//  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source;
+//     the SSE2 kernel, which clamps one pixel at a time, keeps clamping off it (same integer rule).
+//  3. Kernels. Samples are bilinear with 6-bit weights, horizontal first rounding down, vertical
+//     second rounding to nearest; every step is monotonic, so premultiplied data stays premultiplied.
+//     Tint multiplies each channel by 0..256. Blends use exact rounding of x / 255. Kernels: AVX2
+//     (eight pixels per step; picked at run time when the processor has it), NEON (four; every
+//     aarch64), SSE2 (four; every x86-64) and portable (four; GCC/Clang vector types). AVX2, NEON and
+//     portable clamp in the vector registers and finish a row's ragged end with one more full step
+//     over its last pixels, blended from the destination as it was before the row. All do the same
+//     arithmetic and give identical pixels, on every processor (the engine is built without fused
+//     multiply-adds, which ARM compilers would otherwise use for the set-up).
 
 namespace engine::span {
 namespace {
