@@ -434,7 +434,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     blendPair<kOp>(d, tinted(ab), q.blend);
     blendPair<kOp>(d + 2, tinted(cd), q.blend);
   };
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -466,7 +466,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
 template <Op kOp>
 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const u16x8 s = load1(&solid);
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -595,7 +595,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   };
   // A row's ragged end is one more step over its last four pixels, blended from the destination as it
   // was before the row, so the pixels it shares with the step before get the same values again.
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -742,7 +742,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m128i du4 = _mm_set1_epi32(4 * dU), dv4 = _mm_set1_epi32(4 * dV);
   const __m128i mask = _mm_set1_epi32(kWeightOne - 1), stride = _mm_set1_epi32(q.stride);
   alignas(16) int32_t off[4];
-  RowJob j;
+  RowJob j{};
   Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -779,7 +779,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
 template <Op kOp>
 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), _mm_setzero_si128());
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -979,7 +979,7 @@ SNUGGLO_AVX2 inline void blendRow(uint32_t* d, int n, const uint32_t* samples, B
 // unit horizontal scale the footprints of eight neighbours are two contiguous loads per texel row.
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
-  RowJob j;
+  RowJob j{};
   int y = quad.bounds.y0;
   Rows<false> rows(quad);
   while (y < quad.bounds.y1 && !rows.next(j)) ++y;
@@ -1160,7 +1160,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
     const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
     return _mm256_packus_epi16(x, s);
   };
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -1193,7 +1193,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 template <Op kOp>
 SNUGGLO_AVX2 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(solid)), _mm256_setzero_si256());
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
@@ -1281,7 +1281,7 @@ SolidQuadFn solidFor(Op op, Kernel k) {
 }
 
 void clearQuad(const Quad& quad) {
-  RowJob j;
+  RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y)
     if (rows.next(j)) std::memset(j.d, 0, sizeof(uint32_t) * static_cast<size_t>(j.n));
