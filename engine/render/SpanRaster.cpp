@@ -159,13 +159,12 @@ struct Edge {
     eq = floorDiv(e, s);
     er = e - eq * s;
   }
+  // Branch-free: the carry of a turned edge comes in no pattern a predictor could learn.
   SNUGGLO_INLINE void next() {
-    k -= eq;
     r += er;
-    if (r >= s) {
-      r -= s;
-      --k;
-    }
+    const int64_t carry = -static_cast<int64_t>(r >= s);
+    r -= s & carry;
+    k += carry - eq;
   }
 };
 
