@@ -33,8 +33,9 @@
 //     Tint multiplies each channel by 0..256. Blends use exact rounding of x / 255. Kernels: AVX2
 //     (eight pixels per step; picked at run time when the processor has it), NEON (four; every
 //     aarch64), SSE2 (four; every x86-64) and portable (four; GCC/Clang vector types). AVX2, NEON and
-//     portable clamp in the vector registers and finish a row's ragged end with one more full step
-//     over its last pixels, blended from the destination as it was before the row. All do the same
+//     portable clamp in the vector registers; NEON and portable finish a row's ragged end with one
+//     more full step over its last pixels, blended from the destination as it was before the row,
+//     AVX2 with a masked load and store. All do the same
 //     arithmetic and give identical pixels, on every processor (the engine is built without fused
 //     multiply-adds, which ARM compilers would otherwise use for the set-up).
 
@@ -1052,59 +1053,8 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   }
 }
 
-// Eight packed samples (pixel order) over eight destination pixels.
-template <Op kOp>
-SNUGGLO_AVX2 inline __m256i blendPacked(__m256i p, __m256i dst, BlendFunc blend) {
-  const __m256i zero = _mm256_setzero_si256();
-  if constexpr (kOp == Op::Generic) {
-    alignas(32) uint32_t sp[8], dp[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(sp), p);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(dp), dst);
-    for (int i = 0; i < 8; ++i) dp[i] = blendGeneric(sp[i], dp[i], blend);
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(dp));
-  } else if constexpr (kOp == Op::Src) {
-    return p;
-  } else if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                                                3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    // 255 - alpha of each pixel in all four of its bytes, then widened like the destination.
-    const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(p, alphaBytes), _mm256_set1_epi8(-1));
-    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(ia, zero)));
-    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(ia, zero)));
-    const __m256i out = _mm256_packus_epi16(lo, hi);
-    if constexpr (kOp == Op::Over) return _mm256_adds_epu8(out, p);
-    else return out;
-  } else if constexpr (kOp == Op::Add) {
-    return _mm256_adds_epu8(p, dst);
-  } else {
-    const __m256i lo = blend16<kOp>(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(dst, zero));
-    const __m256i hi = blend16<kOp>(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(dst, zero));
-    return _mm256_packus_epi16(lo, hi);
-  }
-}
-
-// Eight samples into d, skipping the blend where they are all opaque (Over) or all clear.
-template <Op kOp>
-SNUGGLO_AVX2 inline void blendStore(uint32_t* d, __m256i p, BlendFunc blend) {
-  if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
-    const __m256i opaque = _mm256_cmpeq_epi8(_mm256_or_si256(p, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi8(-1));
-    if (_mm256_movemask_epi8(opaque) == -1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), p);
-      return;
-    }
-  }
-  if constexpr (kOp == Op::Over || kOp == Op::Add) {
-    if (_mm256_testz_si256(p, p)) return;
-  }
-  const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), blendPacked<kOp>(p, dst, blend));
-}
-
-// Rotated and sheared quads, eight pixels per step in one pass, clamping at the edges in the vector
-// registers (so the border pixels need no separate pass). A row's ragged end is one more step over
-// its last eight pixels, blended from the destination as it was before the row (so the pixels it
-// shares with the step before get the same values again); rows under eight pixels go through a
-// masked load and store.
+// Rotated and sheared quads, eight pixels per step, clamping at the edges in the vector registers (so
+// the border pixels need no separate pass); a short last step goes through a masked load and store.
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i tm = _mm256_broadcastsi128_si256(sse2::tintVector(q));
@@ -1117,8 +1067,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
   const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
   const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
-  const __m256i one = _mm256_set1_epi32(kWeightOne);
-  const __m256i half = _mm256_set1_epi16(kWeightHalf);
+  const __m256i one = _mm256_set1_epi32(kWeightOne), half = _mm256_set1_epi16(kWeightHalf);
   const __m256i stride = _mm256_set1_epi32(q.stride);
   const __m256i lastX = _mm256_set1_epi32(q.width - 2), lastY = _mm256_set1_epi32(q.height - 2);
   // Bytes 0..7 of a lane are one footprint's top pair (left, right), 8..15 its bottom pair: this order
@@ -1127,65 +1076,58 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
                                          0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
   const uint32_t* t = q.texels;
   const uint32_t* below = q.texels + q.stride;
-  // Eight samples, packed in pixel order, from the positions of eight steps.
-  const auto sample8 = [&](__m256i uv, __m256i vv) SNUGGLO_AVX2 __attribute__((always_inline)) {
-    alignas(32) uint32_t off[8];
-    __m256i wx, wy;
-    clampedSteps(uv, vv, lastX, lastY, stride, off, wx, wy);
-    // Weight byte pairs (one - w, w), two per dword.
-    __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
-    __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
-    px = _mm256_or_si256(px, _mm256_slli_epi32(px, 16));
-    py = _mm256_or_si256(py, _mm256_slli_epi32(py, 16));
-    // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
-    const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 __attribute__((always_inline)) {
-      __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
-      lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(below + a)));
-      __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + e));
-      hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(below + e)));
-      const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-      return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, pairs), w), kWeightBits);
-    };
-    const __m256i h0 = across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00));
-    const __m256i h1 = across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55));
-    const __m256i h2 = across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA));
-    const __m256i h3 = across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF));
-    // Vertical: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one multiply-add.
-    const auto down = [&](__m256i ha, __m256i hb, __m256i w) SNUGGLO_AVX2 __attribute__((always_inline)) {
-      const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), pairs), w);
-      return _mm256_srli_epi16(_mm256_add_epi16(v, half), kWeightBits);
-    };
-    const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
-    const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
-    return _mm256_packus_epi16(x, s);
-  };
+  // Per row, three passes over small buffers: footprint offsets and weights, then samples, then the
+  // blend. No pass waits on the one before within a step, so the processor overlaps the steps (one
+  // pass doing all three runs slower, though it executes fewer instructions).
+  thread_local std::vector<uint32_t> buffer;
   RowJob j{};
   Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
-    const int n = j.n;
-    if (n < 8) {
-      const __m256i p = sample8(_mm256_add_epi32(_mm256_set1_epi32(j.U), du0), _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0));
-      const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
-      const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(j.d), live);
-      _mm256_maskstore_epi32(reinterpret_cast<int*>(j.d), live, blendPacked<kOp>(p, dst, q.blend));
-      continue;
-    }
-    const int last = n - 8;
-    const __m256i lastDst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(j.d + last));
+    const size_t groups = (static_cast<size_t>(j.n) + 7) / 8;
+    if (buffer.size() < groups * 32 + 8) buffer.resize(groups * 32 + 8);
+    uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31) & ~uintptr_t{31});
+    uint32_t* offsets = samples + groups * 8;  // clamped, so never negative
+    __m256i* weights = reinterpret_cast<__m256i*>(offsets + groups * 8);  // x and y byte pairs per step
     __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
     __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
-    int k = 0;
-    for (; k <= last; k += 8) {
-      blendStore<kOp>(j.d + k, sample8(uv, vv), q.blend);
+    for (size_t g = 0; g < groups; ++g) {
+      __m256i wx, wy;
+      clampedSteps(uv, vv, lastX, lastY, stride, offsets + 8 * g, wx, wy);
+      // Weight byte pairs (one - w, w), two per dword.
+      const __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
+      const __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
+      _mm256_store_si256(weights + 2 * g, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
+      _mm256_store_si256(weights + 2 * g + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
       uv = _mm256_add_epi32(uv, du8);
       vv = _mm256_add_epi32(vv, dv8);
     }
-    if (k - 8 < last) {
-      const __m256i p = sample8(_mm256_add_epi32(_mm256_set1_epi32(j.U + last * du), du0),
-                                _mm256_add_epi32(_mm256_set1_epi32(j.V + last * dv), dv0));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(j.d + last), blendPacked<kOp>(p, lastDst, q.blend));
+    for (size_t g = 0; g < groups; ++g) {
+      const uint32_t* off = offsets + 8 * g;
+      const __m256i px = _mm256_load_si256(weights + 2 * g), py = _mm256_load_si256(weights + 2 * g + 1);
+      // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
+      const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 {
+        __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
+        lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(below + a)));
+        __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + e));
+        hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(below + e)));
+        const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, pairs), w), kWeightBits);
+      };
+      const __m256i h0 = across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00));
+      const __m256i h1 = across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55));
+      const __m256i h2 = across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA));
+      const __m256i h3 = across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF));
+      // Vertical: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one multiply-add.
+      const auto down = [&](__m256i ha, __m256i hb, __m256i w) SNUGGLO_AVX2 {
+        const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), pairs), w);
+        return _mm256_srli_epi16(_mm256_add_epi16(v, half), kWeightBits);
+      };
+      const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
+      const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g), _mm256_packus_epi16(x, s));
     }
+    blendRow<kOp>(j.d, j.n, samples, q.blend);
   }
 }
 
