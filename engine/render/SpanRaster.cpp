@@ -27,15 +27,16 @@
 //     decides a pixel. Each row's run is an interval; its four ends (two per source axis) are kept as
 //     quotient and remainder and stepped from row to row without any division.
 //  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source;
-//     the SSE2 kernel, which clamps one pixel at a time, keeps clamping off it (same integer rule).
+//     the SSE2 and portable kernels, which clamp one pixel at a time, keep clamping off it (the same
+//     integer rule).
 //  3. Kernels. Samples are bilinear with 6-bit weights, horizontal first rounding down, vertical
 //     second rounding to nearest; every step is monotonic, so premultiplied data stays premultiplied.
 //     Tint multiplies each channel by 0..256. Blends use exact rounding of x / 255. Kernels: AVX2
 //     (eight pixels per step; picked at run time when the processor has it), NEON (four; every
-//     aarch64), SSE2 (four; every x86-64) and portable (four; GCC/Clang vector types). AVX2, NEON and
-//     portable clamp in the vector registers; NEON and portable finish a row's ragged end with one
-//     more full step over its last pixels, blended from the destination as it was before the row,
-//     AVX2 with a masked load and store. All do the same
+//     aarch64), SSE2 (four; every x86-64) and portable (two; GCC/Clang vector types). AVX2 and NEON
+//     clamp in the vector registers; NEON finishes a row's ragged end with one more full step over its
+//     last pixels, blended from the destination as it was before the row, AVX2 with a masked load and
+//     store. All do the same
 //     arithmetic and give identical pixels, on every processor (the engine is built without fused
 //     multiply-adds, which ARM compilers would otherwise use for the set-up).
 
@@ -397,12 +398,6 @@ inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
   }
 }
 
-typedef int32_t i32x4 __attribute__((vector_size(16)));
-
-// Four pixels per step: positions, clamping, texel offsets and weights in vectors (as the NEON kernel),
-// then two pairs of samples. A row's ragged end is one more step over its last four pixels, blended
-// from the destination as it was before the row (the pixels it shares with the step before get the
-// same values again).
 template <Op kOp, bool kTint>
 void texturedQuad(const Quad& quad, const Sampler& q) {
   const u16x8 tm = {q.tint[0], q.tint[1], q.tint[2], q.tint[3], q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
@@ -410,56 +405,27 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     if constexpr (kTint) return (u16x8)((s * tm + 128) >> 8);
     else return s;
   };
-  const i32x4 steps = {0, 1, 2, 3};
-  const i32x4 du0 = steps * quad.dU, dv0 = steps * quad.dV;
-  const int32_t du4 = 4 * quad.dU, dv4 = 4 * quad.dV;
-  const i32x4 lastX = i32x4{} + (q.width - 2), lastY = i32x4{} + (q.height - 2);
-  // Four pixels at d from the positions of four steps.
-  const auto step = [&](uint32_t* d, i32x4 uv, i32x4 vv) __attribute__((always_inline)) {
-    // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
-    i32x4 ix = uv >> 16, iy = vv >> 16;
-    i32x4 wx = (uv >> kWeightShift) & (kWeightOne - 1), wy = (vv >> kWeightShift) & (kWeightOne - 1);
-    wx = ix < 0 ? 0 : (ix > lastX ? kWeightOne : wx);
-    wy = iy < 0 ? 0 : (iy > lastY ? kWeightOne : wy);
-    ix = ix < 0 ? 0 : (ix > lastX ? lastX : ix);
-    iy = iy < 0 ? 0 : (iy > lastY ? lastY : iy);
-    const i32x4 off = iy * q.stride + ix;
-    const i16x8 wx16 = (i16x8)wx, wy16 = (i16x8)wy;  // each weight in the low half of its lane
-    const u16x8 ab = sample2(q.texels + off[0], q.texels + off[1], q.stride,
-                             __builtin_shufflevector(wx16, wx16, 0, 0, 0, 0, 2, 2, 2, 2),
-                             __builtin_shufflevector(wy16, wy16, 0, 0, 0, 0, 2, 2, 2, 2));
-    const u16x8 cd = sample2(q.texels + off[2], q.texels + off[3], q.stride,
-                             __builtin_shufflevector(wx16, wx16, 4, 4, 4, 4, 6, 6, 6, 6),
-                             __builtin_shufflevector(wy16, wy16, 4, 4, 4, 4, 6, 6, 6, 6));
-    blendPair<kOp>(d, tinted(ab), q.blend);
-    blendPair<kOp>(d + 2, tinted(cd), q.blend);
-  };
+  const int32_t dU = quad.dU, dV = quad.dV;
   RowJob j{};
-  Rows<false> rows(quad);
+  Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
-    const int n = j.n;
-    if (n < 4) {
-      uint32_t tail[4] = {};
-      for (int i = 0; i < n; ++i) tail[i] = j.d[i];
-      step(tail, du0 + j.U, dv0 + j.V);
-      for (int i = 0; i < n; ++i) j.d[i] = tail[i];
-      continue;
-    }
-    const int last = n - 4;
-    uint32_t lastDst[4];
-    std::memcpy(lastDst, j.d + last, sizeof lastDst);
-    i32x4 uv = du0 + j.U, vv = dv0 + j.V;
+    int32_t U = j.U, V = j.V;
     int k = 0;
-    for (; k <= last; k += 4) {
-      step(j.d + k, uv, vv);
-      uv += du4;
-      vv += dv4;
+    const auto single = [&](int at) {
+      const Footprint f = clampedFootprint(q, U, V);
+      blend1<kOp>(j.d + at, tinted(sample2(f.p, f.p, q.stride, weights(f.wx, f.wx), weights(f.wy, f.wy))), q.blend);
+    };
+    for (; k < j.k0; ++k, U += dU, V += dV) single(k);
+    for (; k + 1 < j.k1; k += 2) {
+      const int32_t U1 = U + dU, V1 = V + dV;
+      const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
+                              weights(weightOf(U), weightOf(U1)), weights(weightOf(V), weightOf(V1)));
+      blendPair<kOp>(j.d + k, tinted(s), q.blend);
+      U = U1 + dU;
+      V = V1 + dV;
     }
-    if (k - 4 < last) {
-      step(lastDst, du0 + (j.U + last * quad.dU), dv0 + (j.V + last * quad.dV));
-      std::memcpy(j.d + last, lastDst, sizeof lastDst);
-    }
+    for (; k < j.n; ++k, U += dU, V += dV) single(k);
   }
 }
 
