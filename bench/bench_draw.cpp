@@ -89,8 +89,8 @@ void BM_DrawFrame200Rotated64(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame200Rotated64)->Unit(benchmark::kMillisecond);
 
-// Frame (a) on each span kernel this processor has: 0 portable (what ARM phones run, through the
-// compiler's NEON lowering), 1 SSE2, 2 AVX2 (the default where available).
+// Frame (a) on each span kernel this processor has: 0 portable, 1 SSE2, 2 AVX2 (the default where
+// available), 3 NEON (aarch64; count its instructions under qemu with span_sprites, see README.md).
 void BM_DrawFrame200Rotated64ByKernel(benchmark::State& state) {
   const auto kernel = static_cast<span::Kernel>(state.range(0));
   if (!span::kernelAvailable(kernel)) {
@@ -112,11 +112,11 @@ void BM_DrawFrame200Rotated64ByKernel(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++frame;
   }
-  span::setKernel(span::Kernel::Avx2);  // back to the fastest available
+  span::setKernel(span::bestKernel());
   bg->release();
   sprite->release();
 }
-BENCHMARK(BM_DrawFrame200Rotated64ByKernel)->ArgName("kernel")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame200Rotated64ByKernel)->ArgName("kernel")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The same frame with the sprites unrotated, for comparison.
 void BM_DrawFrame200Upright64(benchmark::State& state) {

@@ -14,22 +14,31 @@
 #define SNUGGLO_HAVE_AVX2 1
 #include <immintrin.h>
 #endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#define SNUGGLO_HAVE_NEON 1
+#include <arm_neon.h>
+#endif
 
 // How the span path works, per quad:
-//  1. Geometry. A pixel belongs to the quad when its centre maps into [0, w) x [0, h) of source space.
-//     Both source coordinates are linear along a row, so each row's run of pixels is an interval whose
-//     ends move linearly from row to row; they are evaluated per row without any division.
-//  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source.
-//     Kernels that clamp one pixel at a time use it to keep clamping off the interior; it is estimated
-//     in floating point and then checked exactly against the fixed-point positions the loops step
-//     through.
-//  3. Kernels. Positions step in 16.16 fixed point. Samples are bilinear with 7-bit weights (as
-//     pixman's), horizontal first rounding down, vertical second rounding to nearest; every step is
-//     monotonic, so premultiplied data stays premultiplied. Tint multiplies each channel by 0..256.
-//     Blends use exact rounding of x / 255. Kernels: AVX2 (eight pixels per step, clamping in the
-//     registers; picked at run time when the processor has it), SSE2 (four; every x86-64) and portable
-//     (two; GCC/Clang vector types, which compile to NEON on ARM). All do the same arithmetic and give
-//     identical pixels.
+//  1. Geometry. Every pixel's sampling position (its centre less half a texel) is a 16.16 fixed-point
+//     number stepped exactly in integers from the bounds' top-left pixel: one step along a row, one
+//     down a row. A pixel belongs to the quad when that position lies inside the source (centre in
+//     [0, w) x [0, h)), so coverage and sampling read the same numbers and no floating-point estimate
+//     decides a pixel. Each row's run is an interval; its four ends (two per source axis) are kept as
+//     quotient and remainder and stepped from row to row without any division.
+//  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source;
+//     the SSE2 and portable kernels, which clamp one pixel at a time, keep clamping off it (the same
+//     integer rule).
+//  3. Kernels. Samples are bilinear with 6-bit weights, horizontal first rounding down, vertical
+//     second rounding to nearest; every step is monotonic, so premultiplied data stays premultiplied.
+//     Tint multiplies each channel by 0..256. Blends use exact rounding of x / 255. Kernels: AVX2
+//     (eight pixels per step; picked at run time when the processor has it), NEON (four; every
+//     aarch64), SSE2 (four; every x86-64) and portable (two; GCC/Clang vector types). AVX2 and NEON
+//     clamp in the vector registers; NEON finishes a row's ragged end with one more full step over its
+//     last pixels, blended from the destination as it was before the row, AVX2 with a masked load and
+//     store. All do the same
+//     arithmetic and give identical pixels, on every processor (the engine is built without fused
+//     multiply-adds, which ARM compilers would otherwise use for the set-up).
 
 namespace engine::span {
 namespace {
@@ -43,71 +52,49 @@ static_assert(std::endian::native == std::endian::little, "the span path assumes
 // compiler would not inline it by itself.
 #define SNUGGLO_INLINE inline __attribute__((always_inline))
 
-SNUGGLO_INLINE int ceilToInt(double v) {
-  v = std::clamp(v, -1e8, 1e8);
-  const int i = static_cast<int>(v);  // truncates toward zero
-  return i + (static_cast<double>(i) < v ? 1 : 0);
+// A position in 16.16 fixed point, rounded to nearest (a plain conversion: no libm call).
+SNUGGLO_INLINE int64_t toFixed(double v) {
+  const double x = std::clamp(v * 65536.0, -1e15, 1e15) + 0.5;
+  const int64_t t = static_cast<int64_t>(x);  // toward zero; the floor is one less below zero
+  return t - (static_cast<double>(t) > x ? 1 : 0);
 }
 
-// Texel coordinates in 16.16 fixed point, rounded to nearest (a plain conversion: no libm call).
-SNUGGLO_INLINE int32_t toFixed(double v) {
-  constexpr double kBias = 4294967296.0;  // keeps the truncated value positive: floor, not toward zero
-  return static_cast<int32_t>(static_cast<int64_t>(std::clamp(v * 65536.0, -2e9, 2e9) + 0.5 + kBias) -
-                              static_cast<int64_t>(kBias));
+// The smallest k in [a, b] with P + k s >= lo (b when there is none), for s > 0. The floating-point
+// quotient only guesses; the integer checks decide, so the answer is exact.
+SNUGGLO_INLINE int firstAtLeast(int64_t P, int64_t s, double inv, int64_t lo, int a, int b) {
+  const double e = static_cast<double>(lo - P) * inv;
+  int k;
+  if (!(e > a)) k = a;
+  else if (!(e < b)) k = b;
+  else k = static_cast<int>(e) + (static_cast<double>(static_cast<int>(e)) < e ? 1 : 0);
+  while (k > a && P + static_cast<int64_t>(k - 1) * s >= lo) --k;
+  while (k < b && P + static_cast<int64_t>(k) * s < lo) ++k;
+  return k;
 }
 
-// One source coordinate, s = A xc + C yc + T at the pixel centre (xc, yc), and the pixel centres of a
-// row where lo <= s < hi (coverage) and ilo <= s <= ihi (interior footprints).
+// One source coordinate along a run of pixels: P + k s for k = 0, 1, ... Narrows [k0, k1) to the k
+// where lo <= P + k s < hi; false when that leaves nothing.
 struct Axis {
-  bool flat = false;  // s does not change along a row
-  double C = 0, T = 0;
-  double lo = 0, hi = 0, ilo = 0, ihi = 0;
-  double q = 0;             // change of the row bounds per unit of yc
-  double pLo = 0, pHi = 0;  // xc where s meets lo / hi at yc = 0, ordered
-  double iLo = 0, iHi = 0;  // the same for the interior limits
-
+  int64_t s = 0;
+  double inv = 0;  // 1 / |s|
   Axis() = default;
-  Axis(double A, double c, double t, double lo_, double hi_, double ilo_, double ihi_)
-      : C(c), T(t), lo(lo_), hi(hi_), ilo(ilo_), ihi(ihi_) {
-    flat = std::fabs(A) < 1e-12;
-    if (flat) return;
-    const double r = 1.0 / A;
-    q = -C * r;
-    pLo = (lo - T) * r;
-    pHi = (hi - T) * r;
-    iLo = (ilo - T) * r;
-    iHi = (ihi - T) * r;
-    if (A < 0) {
-      std::swap(pLo, pHi);
-      std::swap(iLo, iHi);
+  explicit Axis(int64_t step) : s(step), inv(step ? 1.0 / static_cast<double>(step < 0 ? -step : step) : 0) {}
+  SNUGGLO_INLINE bool narrow(int64_t P, int64_t lo, int64_t hi, int& k0, int& k1) const {
+    if (s == 0) return P >= lo && P < hi && k0 < k1;
+    int64_t p = P, st = s;
+    if (s < 0) {  // -P + k |s| in [1 - hi, 1 - lo)
+      p = -P;
+      st = -s;
+      const int64_t l = 1 - hi;
+      hi = 1 - lo;
+      lo = l;
     }
-  }
-
-  // Narrows the row's centre intervals; false when the row misses the quad entirely.
-  template <bool kInterior>
-  SNUGGLO_INLINE bool row(double yc, double& x0, double& x1, double& i0, double& i1) const {
-    if (flat) {
-      const double s = C * yc + T;
-      if (!(s >= lo && s < hi)) return false;
-      if (kInterior && !(s >= ilo && s <= ihi)) i1 = i0 = x0;
-      return true;
-    }
-    const double shift = q * yc;
-    x0 = std::max(x0, pLo + shift);
-    x1 = std::min(x1, pHi + shift);
-    if constexpr (kInterior) {
-      i0 = std::max(i0, iLo + shift);
-      i1 = std::min(i1, iHi + shift);
-    }
-    return true;
+    const int a = firstAtLeast(p, st, inv, lo, k0, k1);
+    k1 = firstAtLeast(p, st, inv, hi, a, k1);
+    k0 = a;
+    return k0 < k1;
   }
 };
-
-// Pixel index range [first, last) of centres c = x + 0.5 with lo <= c < hi.
-SNUGGLO_INLINE void centres(double lo, double hi, int& first, int& last) {
-  first = std::max(first, ceilToInt(lo - 0.5));
-  last = std::min(last, ceilToInt(hi - 0.5));
-}
 
 // One row's work: n pixels at d; the first samples at fixed-point (U, V) (the footprint's upper-left
 // corner, so the integer part names a texel); steps k in [k0, k1) need no clamping (when computed).
@@ -118,51 +105,156 @@ struct RowJob {
   int k0, k1;
 };
 
+// Every pixel's sampling position (its centre less half a texel, in 16.16 fixed point) is
+// P0 + dx * (x - x0) + dy * (y - y0) from the bounds' top-left pixel, stepped exactly in integers. A
+// pixel belongs to the quad when that position lies inside the source (centre in [0, w) x [0, h)):
+// coverage and sampling read the same numbers, in every kernel and on every processor.
 struct Quad {
   Target target;
   Box bounds;
-  double a, b, c, d, tx, ty;  // pixel centre to source position
-  Axis u, v;
-  int32_t dU, dV;
-  int64_t maxU, maxV;  // largest positions whose footprint is inside
-  bool upright;        // no rotation or shear: every row samples the same columns
+  int64_t U0, V0;              // position of pixel (x0, y0)
+  int32_t dU, dV;              // change per pixel along a row
+  int32_t eU, eV;              // change per row
+  int64_t loU, hiU, loV, hiV;  // covered: lo <= position < hi
+  int64_t maxU, maxV;          // interior: the whole footprint inside, 0 <= position <= max
+  Axis u, v;                   // along a row
+  bool upright;                // no rotation or shear: every row samples the same columns
 };
 
-// The run of row y, false when empty. With kInterior the unclamped steps are worked out too.
-template <bool kInterior>
-SNUGGLO_INLINE bool rowJob(const Quad& q, int y, RowJob& job) {
-  const double yc = y + 0.5;
-  double x0 = -1e9, x1 = 1e9, i0 = -1e9, i1 = 1e9;
-  if (!q.u.row<kInterior>(yc, x0, x1, i0, i1) || !q.v.row<kInterior>(yc, x0, x1, i0, i1)) return false;
-  int first = q.bounds.x0, last = q.bounds.x1;
-  centres(x0, x1, first, last);
-  if (first >= last) return false;
-  const double xc = first + 0.5;
-  job.d = q.target.pixels + static_cast<std::ptrdiff_t>(y) * q.target.stride + first;
-  job.n = last - first;
-  // The sampling position is the pixel centre less half a texel.
-  job.U = toFixed(q.a * xc + q.c * yc + q.tx - 0.5);
-  job.V = toFixed(q.b * xc + q.d * yc + q.ty - 0.5);
-  job.k0 = job.k1 = 0;
-  if constexpr (kInterior) {
-    int k0 = first, k1 = last;
-    centres(i0, i1, k0, k1);
-    k0 -= first;
-    k1 -= first;
-    // The estimate may be a little wide; trim it to the steps whose fixed-point footprint is inside.
-    const auto inside = [&](int k) {
-      const int64_t uu = job.U + static_cast<int64_t>(k) * q.dU, vv = job.V + static_cast<int64_t>(k) * q.dV;
-      return uu >= 0 && uu <= q.maxU && vv >= 0 && vv <= q.maxV;
-    };
-    while (k0 < k1 && !inside(k0)) ++k0;
-    while (k1 > k0 && !inside(k1 - 1)) --k1;
-    if (k1 > k0) {
-      job.k0 = k0;
-      job.k1 = k1;
+Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w, double h, int srcW, int srcH) {
+  Quad q;
+  q.target = target;
+  q.bounds = bounds;
+  const double xc = bounds.x0 + 0.5, yc = bounds.y0 + 0.5;
+  q.U0 = toFixed(double(m.a) * xc + double(m.c) * yc + m.tx - 0.5);
+  q.V0 = toFixed(double(m.b) * xc + double(m.d) * yc + m.ty - 0.5);
+  const auto step = [](double v) { return static_cast<int32_t>(std::clamp<int64_t>(toFixed(v), -(1 << 30), 1 << 30)); };
+  q.dU = step(m.a);
+  q.dV = step(m.b);
+  q.eU = step(m.c);
+  q.eV = step(m.d);
+  q.loU = q.loV = -32768;
+  q.hiU = toFixed(w) - 32768;
+  q.hiV = toFixed(h) - 32768;
+  q.maxU = (static_cast<int64_t>(srcW - 1) << 16) - 1;
+  q.maxV = (static_cast<int64_t>(srcH - 1) << 16) - 1;
+  q.u = Axis(q.dU);
+  q.v = Axis(q.dV);
+  q.upright = q.dV == 0 && q.eU == 0;
+  return q;
+}
+
+SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t d) {  // d > 0
+  const int64_t q = n / d;
+  return q - ((n % d) < 0 ? 1 : 0);
+}
+
+// The first k with P + k s >= L (s > 0) on each row, where P moves by e from row to row: k = ceil((L -
+// P) / s), kept as a quotient and remainder, so stepping a row is a few integer operations.
+struct Edge {
+  int64_t k = 0, r = 0, s = 1, eq = 0, er = 0;
+  Edge() = default;
+  Edge(int64_t P, int64_t step, int64_t e, int64_t L) : s(step) {
+    const int64_t n = L - P;
+    k = -floorDiv(-n, s);  // ceil(n / s)
+    r = k * s - n;         // 0 <= r < s
+    eq = floorDiv(e, s);
+    er = e - eq * s;
+  }
+  // Branch-free: the carry of a turned edge comes in no pattern a predictor could learn.
+  SNUGGLO_INLINE void next() {
+    r += er;
+    const int64_t carry = -static_cast<int64_t>(r >= s);
+    r -= s & carry;
+    k += carry - eq;
+  }
+};
+
+// One source coordinate on the rows of a quad: the run of k (pixels from the bounds' left edge) where
+// lo <= P + k s < hi, row after row. An axis that does not change along a row covers all or nothing.
+struct AxisRows {
+  bool flat = false;
+  int64_t P = 0, e = 0, lo = 0, hi = 0;  // flat: the position and its change per row
+  Edge first, end;
+  AxisRows() = default;
+  AxisRows(int64_t P0, int64_t s, int64_t e0, int64_t lo0, int64_t hi0) {
+    if (s == 0) {
+      flat = true;
+      P = P0;
+      e = e0;
+      lo = lo0;
+      hi = hi0;
+      return;
+    }
+    if (s < 0) {  // -P - k s in [1 - hi, 1 - lo)
+      first = Edge(-P0, -s, -e0, 1 - hi0);
+      end = Edge(-P0, -s, -e0, 1 - lo0);
+    } else {
+      first = Edge(P0, s, e0, lo0);
+      end = Edge(P0, s, e0, hi0);
     }
   }
-  return true;
-}
+  // Narrows [k0, k1) for the current row, then moves on to the next one.
+  SNUGGLO_INLINE void row(int64_t& k0, int64_t& k1) {
+    if (flat) {
+      if (!(P >= lo && P < hi)) k1 = k0;
+      P += e;
+      return;
+    }
+    k0 = std::max(k0, first.k);
+    k1 = std::min(k1, end.k);
+    first.next();
+    end.next();
+  }
+};
+
+// The runs of a quad's rows, top to bottom: next() must be called once for every row from the bounds'
+// first. With kInterior the steps that need no clamping are worked out too.
+template <bool kInterior>
+class Rows {
+ public:
+  explicit Rows(const Quad& q) : q_(q), y_(q.bounds.y0), Ur_(q.U0), Vr_(q.V0) {
+    u_ = AxisRows(q.U0, q.dU, q.eU, q.loU, q.hiU);
+    v_ = AxisRows(q.V0, q.dV, q.eV, q.loV, q.hiV);
+    if constexpr (kInterior) {
+      iu_ = AxisRows(q.U0, q.dU, q.eU, 0, q.maxU + 1);
+      iv_ = AxisRows(q.V0, q.dV, q.eV, 0, q.maxV + 1);
+    }
+  }
+
+  // The run of the current row in job, false when it is empty.
+  SNUGGLO_INLINE bool next(RowJob& job) {
+    int64_t k0 = 0, k1 = q_.bounds.x1 - q_.bounds.x0;
+    u_.row(k0, k1);
+    v_.row(k0, k1);
+    int64_t i0 = k0, i1 = k1;
+    if constexpr (kInterior) {
+      iu_.row(i0, i1);
+      iv_.row(i0, i1);
+    }
+    const int y = y_++;
+    const int64_t Ur = Ur_, Vr = Vr_;
+    Ur_ += q_.eU;
+    Vr_ += q_.eV;
+    if (k0 >= k1) return false;
+    job.d = q_.target.pixels + static_cast<std::ptrdiff_t>(y) * q_.target.stride + q_.bounds.x0 + k0;
+    job.n = static_cast<int>(k1 - k0);
+    job.U = static_cast<int32_t>(Ur + k0 * q_.dU);
+    job.V = static_cast<int32_t>(Vr + k0 * q_.dV);
+    job.k0 = job.k1 = 0;
+    if (kInterior && i0 < i1) {
+      job.k0 = static_cast<int>(i0 - k0);
+      job.k1 = static_cast<int>(i1 - k0);
+    }
+    return true;
+  }
+
+ private:
+  const Quad& q_;
+  int y_;
+  int64_t Ur_, Vr_;
+  AxisRows u_, v_, iu_, iv_;
+};
 
 // ------------------------------------------------------------------------------------------ kernels
 
@@ -233,7 +325,8 @@ inline u16x8 div255(u16x8 x) {
 // Clamps lanes known to be below 512 to 255.
 inline u16x8 sat255(u16x8 v) { return (v | (u16x8{} - (v >> 8))) & 255; }
 
-inline u16x8 alphas(u16x8 v) { return u16x8{v[3], v[3], v[3], v[3], v[7], v[7], v[7], v[7]}; }
+// Shuffles, not element-wise constructors: those compile to one lane move each.
+inline u16x8 alphas(u16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
 
 inline i16x8 weights(int32_t a, int32_t b) {
   const int16_t wa = static_cast<int16_t>(a), wb = static_cast<int16_t>(b);
@@ -243,10 +336,10 @@ inline i16x8 weights(int32_t a, int32_t b) {
 // Samples A (low half) and B (high half) from their footprints.
 inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
   const u16x8 ta = load2(pa), tb = load2(pb), ba = load2(pa + stride), bb = load2(pb + stride);
-  const i16x8 t0 = (i16x8)u16x8{ta[0], ta[1], ta[2], ta[3], tb[0], tb[1], tb[2], tb[3]};
-  const i16x8 t1 = (i16x8)u16x8{ta[4], ta[5], ta[6], ta[7], tb[4], tb[5], tb[6], tb[7]};
-  const i16x8 b0 = (i16x8)u16x8{ba[0], ba[1], ba[2], ba[3], bb[0], bb[1], bb[2], bb[3]};
-  const i16x8 b1 = (i16x8)u16x8{ba[4], ba[5], ba[6], ba[7], bb[4], bb[5], bb[6], bb[7]};
+  const i16x8 t0 = (i16x8)__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11);
+  const i16x8 t1 = (i16x8)__builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15);
+  const i16x8 b0 = (i16x8)__builtin_shufflevector(ba, bb, 0, 1, 2, 3, 8, 9, 10, 11);
+  const i16x8 b1 = (i16x8)__builtin_shufflevector(ba, bb, 4, 5, 6, 7, 12, 13, 14, 15);
   const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
   const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
   return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
@@ -289,6 +382,18 @@ inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
     d[0] = blendGeneric(sp[0], d[0], blend);
     d[1] = blendGeneric(sp[1], d[1], blend);
   } else {
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      if ((s[3] & s[7]) == 255) {  // both opaque: the samples replace the destination
+        store2(d, s);
+        return;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      uint64_t any;
+      const u8x8 b = __builtin_convertvector(s, u8x8);
+      std::memcpy(&any, &b, 8);
+      if (any == 0) return;  // both clear: nothing changes
+    }
     store2(d, blend2<kOp>(s, load2(d)));
   }
 }
@@ -301,9 +406,10 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     else return s;
   };
   const int32_t dU = quad.dU, dV = quad.dV;
-  RowJob j;
+  RowJob j{};
+  Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<true>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int32_t U = j.U, V = j.V;
     int k = 0;
     const auto single = [&](int at) {
@@ -326,9 +432,10 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
 template <Op kOp>
 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const u16x8 s = load1(&solid);
-  RowJob j;
+  RowJob j{};
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int k = 0;
     for (; k + 1 < j.n; k += 2) blendPair<kOp>(j.d + k, s, blend);
     if (k < j.n) blend1<kOp>(j.d + k, s, blend);
@@ -336,6 +443,156 @@ void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
 }
 
 }  // namespace portable
+
+#if defined(SNUGGLO_HAVE_NEON)
+// --- NEON kernel (every aarch64 processor). Four pixels per step. Positions, clamping, texel offsets
+// and the bilinear weights are all worked out in vector registers; each weight is spread over the four
+// bytes of its pixel, so the byte multiply-accumulates blend a footprint's two texels in one go.
+namespace neon {
+
+// Exact x / 255 of the products in x, narrowed to bytes (the portable div255: (t + (t >> 8)) >> 8 with
+// t = x + 128; rounding shifts add the 128s without overflowing).
+inline uint8x8_t div255(uint16x8_t x) { return vrshrn_n_u16(vaddq_u16(x, vrshrq_n_u16(x, 8)), 8); }
+
+inline uint8x16_t div255(uint16x8_t lo, uint16x8_t hi) { return vcombine_u8(div255(lo), div255(hi)); }
+
+// Each pixel's alpha in all four of its bytes.
+inline uint8x16_t alphas(uint8x16_t s) {
+  static const uint8_t idx[16] = {3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+  return vqtbl1q_u8(s, vld1q_u8(idx));
+}
+
+inline uint8x16_t scaleBy(uint8x16_t d, uint8x16_t f) {
+  return div255(vmull_u8(vget_low_u8(d), vget_low_u8(f)), vmull_high_u8(d, f));
+}
+
+template <Op kOp>
+inline uint8x16_t blend4(uint8x16_t s, uint8x16_t d) {
+  if constexpr (kOp == Op::Over) {
+    return vqaddq_u8(s, scaleBy(d, vmvnq_u8(alphas(s))));
+  } else if constexpr (kOp == Op::OverAlpha) {
+    const uint8x16_t a = alphas(s);
+    return vqaddq_u8(scaleBy(s, a), scaleBy(d, vmvnq_u8(a)));
+  } else if constexpr (kOp == Op::Add) {
+    return vqaddq_u8(s, d);
+  } else if constexpr (kOp == Op::OutReverse) {
+    return scaleBy(d, vmvnq_u8(alphas(s)));
+  } else {
+    return s;
+  }
+}
+
+// Four samples into four destination pixels.
+template <Op kOp>
+inline void blendInto(uint32_t* d, uint8x16_t s, BlendFunc blend) {
+  if constexpr (kOp == Op::Generic) {
+    uint32_t sp[4];
+    vst1q_u8(reinterpret_cast<uint8_t*>(sp), s);
+    for (int i = 0; i < 4; ++i) d[i] = blendGeneric(sp[i], d[i], blend);
+  } else {
+    const uint32x4_t s32 = vreinterpretq_u32_u8(s);
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      if (vminvq_u32(s32) >= 0xFF000000u) {  // all opaque: the samples replace the destination
+        vst1q_u8(reinterpret_cast<uint8_t*>(d), s);
+        return;
+      }
+    }
+    if constexpr (kOp == Op::Over || kOp == Op::Add) {
+      if (vmaxvq_u32(s32) == 0) return;  // all clear: nothing changes
+    }
+    uint8_t* p = reinterpret_cast<uint8_t*>(d);
+    vst1q_u8(p, blend4<kOp>(s, vld1q_u8(p)));
+  }
+}
+
+// The two texels of one footprint row for pixels a and b: their left texels in one half of the
+// result, their right texels in the other.
+inline uint32x2x2_t pairs(const uint32_t* a, const uint32_t* b) {
+  return vtrn_u32(vld1_u32(a), vld1_u32(b));
+}
+
+// Bilinear samples of two pixels: horizontal rounding down, vertical to nearest (as portable::sample2).
+inline uint8x8_t sample2(const uint32_t* pa, const uint32_t* pb, int stride, uint8x8_t wx0, uint8x8_t wx1,
+                         uint8x8_t wy0, uint8x8_t wy1) {
+  const uint32x2x2_t t = pairs(pa, pb), b = pairs(pa + stride, pb + stride);
+  const uint8x8_t ht = vshrn_n_u16(vmlal_u8(vmull_u8(vreinterpret_u8_u32(t.val[0]), wx0), vreinterpret_u8_u32(t.val[1]), wx1), kWeightBits);
+  const uint8x8_t hb = vshrn_n_u16(vmlal_u8(vmull_u8(vreinterpret_u8_u32(b.val[0]), wx0), vreinterpret_u8_u32(b.val[1]), wx1), kWeightBits);
+  return vrshrn_n_u16(vmlal_u8(vmull_u8(ht, wy0), hb, wy1), kWeightBits);
+}
+
+template <Op kOp, bool kTint>
+void texturedQuad(const Quad& quad, const Sampler& q) {
+  uint16x8_t tm = vdupq_n_u16(256);
+  if constexpr (kTint) {
+    const uint16_t t[8] = {q.tint[0], q.tint[1], q.tint[2], q.tint[3], q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
+    tm = vld1q_u16(t);
+  }
+  const int32x4_t steps = {0, 1, 2, 3};
+  const int32x4_t du0 = vmulq_n_s32(steps, quad.dU), dv0 = vmulq_n_s32(steps, quad.dV);
+  const int32x4_t du4 = vdupq_n_s32(4 * quad.dU), dv4 = vdupq_n_s32(4 * quad.dV);
+  const int32x4_t zero = vdupq_n_s32(0), one = vdupq_n_s32(kWeightOne), mask = vdupq_n_s32(kWeightOne - 1);
+  const int32x4_t lastX = vdupq_n_s32(q.width - 2), lastY = vdupq_n_s32(q.height - 2);
+  const uint8x16_t w64 = vdupq_n_u8(kWeightOne);
+  const uint32_t* t = q.texels;
+  // Weight w of each pixel as the bytes (w, w, w, w); its complement 64 - w likewise.
+  const auto spread = [&](int32x4_t w) { return vreinterpretq_u8_u32(vmulq_n_u32(vreinterpretq_u32_s32(w), 0x01010101u)); };
+  const auto tinted = [&](uint8x8_t s) {
+    if constexpr (kTint) return vrshrn_n_u16(vmulq_u16(vmovl_u8(s), tm), 8);
+    else return s;
+  };
+  // Four samples from the positions of four steps.
+  const auto sample4 = [&](int32x4_t uv, int32x4_t vv) __attribute__((always_inline)) {
+    // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+    int32x4_t ix = vshrq_n_s32(uv, 16), iy = vshrq_n_s32(vv, 16);
+    int32x4_t wx = vandq_s32(vshrq_n_s32(uv, kWeightShift), mask), wy = vandq_s32(vshrq_n_s32(vv, kWeightShift), mask);
+    wx = vbslq_s32(vcltq_s32(ix, zero), zero, wx);
+    wx = vbslq_s32(vcgtq_s32(ix, lastX), one, wx);
+    wy = vbslq_s32(vcltq_s32(iy, zero), zero, wy);
+    wy = vbslq_s32(vcgtq_s32(iy, lastY), one, wy);
+    ix = vminq_s32(vmaxq_s32(ix, zero), lastX);
+    iy = vminq_s32(vmaxq_s32(iy, zero), lastY);
+    const int32x4_t off = vmlaq_n_s32(ix, iy, q.stride);
+    const uint8x16_t x1 = spread(wx), x0 = vsubq_u8(w64, x1), y1 = spread(wy), y0 = vsubq_u8(w64, y1);
+    const uint8x8_t ab = sample2(t + vgetq_lane_s32(off, 0), t + vgetq_lane_s32(off, 1), q.stride, vget_low_u8(x0),
+                                 vget_low_u8(x1), vget_low_u8(y0), vget_low_u8(y1));
+    const uint8x8_t cd = sample2(t + vgetq_lane_s32(off, 2), t + vgetq_lane_s32(off, 3), q.stride, vget_high_u8(x0),
+                                 vget_high_u8(x1), vget_high_u8(y0), vget_high_u8(y1));
+    return vcombine_u8(tinted(ab), tinted(cd));
+  };
+  // A row's ragged end is one more step over its last four pixels, blended from the destination as it
+  // was before the row, so the pixels it shares with the step before get the same values again.
+  RowJob j{};
+  Rows<false> rows(quad);
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rows.next(j)) continue;
+    const int n = j.n;
+    if (n < 4) {
+      uint32_t tail[4] = {};
+      for (int i = 0; i < n; ++i) tail[i] = j.d[i];
+      blendInto<kOp>(tail, sample4(vaddq_s32(vdupq_n_s32(j.U), du0), vaddq_s32(vdupq_n_s32(j.V), dv0)), q.blend);
+      for (int i = 0; i < n; ++i) j.d[i] = tail[i];
+      continue;
+    }
+    const int last = n - 4;
+    uint32_t lastDst[4];
+    std::memcpy(lastDst, j.d + last, sizeof lastDst);
+    int32x4_t uv = vaddq_s32(vdupq_n_s32(j.U), du0), vv = vaddq_s32(vdupq_n_s32(j.V), dv0);
+    int k = 0;
+    for (; k <= last; k += 4) {
+      blendInto<kOp>(j.d + k, sample4(uv, vv), q.blend);
+      uv = vaddq_s32(uv, du4);
+      vv = vaddq_s32(vv, dv4);
+    }
+    if (k - 4 < last) {
+      blendInto<kOp>(lastDst, sample4(vaddq_s32(vdupq_n_s32(j.U + last * quad.dU), du0),
+                                      vaddq_s32(vdupq_n_s32(j.V + last * quad.dV), dv0)), q.blend);
+      std::memcpy(j.d + last, lastDst, sizeof lastDst);
+    }
+  }
+}
+
+}  // namespace neon
+#endif
 
 #if defined(__SSE2__)
 // --- SSE2 kernel (every x86-64 processor). Four pixels per step: two pairs of eight 16-bit lanes.
@@ -451,9 +708,10 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m128i du4 = _mm_set1_epi32(4 * dU), dv4 = _mm_set1_epi32(4 * dV);
   const __m128i mask = _mm_set1_epi32(kWeightOne - 1), stride = _mm_set1_epi32(q.stride);
   alignas(16) int32_t off[4];
-  RowJob j;
+  RowJob j{};
+  Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<true>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int32_t U = j.U, V = j.V;
     int k = 0;
     for (; k < j.k0; ++k, U += dU, V += dV) single<kOp, kTint>(j.d + k, q, U, V, tm);
@@ -487,9 +745,10 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
 template <Op kOp>
 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(solid)), _mm_setzero_si128());
-  RowJob j;
+  RowJob j{};
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int k = 0;
     for (; k + 3 < j.n; k += 4) blend4<kOp>(j.d + k, s, s, blend);
     for (; k < j.n; ++k) blend1<kOp>(j.d + k, s, blend);
@@ -614,12 +873,14 @@ struct Steps8 {
   __m256i wx0, wx1, wy0, wy1;  // weights in the lane layout of sample4: pixels (0, 1 | 4, 5), (2, 3 | 6, 7)
 };
 
-SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
-                                  uint32_t* off) {
+// Texel offsets (stored at off) and weights (one per 32-bit lane) of eight footprints, clamped like
+// clampedFootprint: before the first texel the first alone, past the last pair the last alone.
+SNUGGLO_AVX2 inline void clampedSteps(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
+                                      uint32_t* off, __m256i& wx, __m256i& wy) {
   const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne), zero = _mm256_setzero_si256();
   __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-  __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
-  __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
+  wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
+  wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
   wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
   wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
   wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
@@ -627,6 +888,12 @@ SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i
   ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
   iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+}
+
+SNUGGLO_AVX2 inline Steps8 steps8(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
+                                  uint32_t* off) {
+  __m256i wx, wy;
+  clampedSteps(uv, vv, lastX, lastY, stride, off, wx, wy);
   return {_mm256_shuffle_epi32(_mm256_unpacklo_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0)),
           _mm256_shuffle_epi32(_mm256_unpackhi_epi16(wx, wx), _MM_SHUFFLE(2, 2, 0, 0)),
           _mm256_shuffle_epi32(_mm256_unpacklo_epi16(wy, wy), _MM_SHUFFLE(2, 2, 0, 0)),
@@ -678,9 +945,10 @@ SNUGGLO_AVX2 inline void blendRow(uint32_t* d, int n, const uint32_t* samples, B
 // unit horizontal scale the footprints of eight neighbours are two contiguous loads per texel row.
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
-  RowJob j;
+  RowJob j{};
   int y = quad.bounds.y0;
-  while (y < quad.bounds.y1 && !rowJob<false>(quad, y, j)) ++y;
+  Rows<false> rows(quad);
+  while (y < quad.bounds.y1 && !rows.next(j)) ++y;
   if (y >= quad.bounds.y1) return;
   const int n = j.n, groups = (n + 7) / 8;
   const int first = static_cast<int>(j.d - (quad.target.pixels + static_cast<std::ptrdiff_t>(y) * quad.target.stride));
@@ -705,19 +973,8 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   int k0 = 0, k1 = 0;
   if (unit) {
     // The columns whose footprints lie inside the source, from the horizontal coordinate alone.
-    double x0 = -1e9, x1 = 1e9, i0 = -1e9, i1 = 1e9;
-    quad.u.row<true>(0.5, x0, x1, i0, i1);
-    k0 = first;
-    k1 = first + n;
-    centres(i0, i1, k0, k1);
-    k0 -= first;
-    k1 -= first;
-    const auto inside = [&](int k) {
-      const int64_t uu = j.U + static_cast<int64_t>(k) * quad.dU;
-      return uu >= 0 && uu <= quad.maxU;
-    };
-    while (k0 < k1 && !inside(k0)) ++k0;
-    while (k1 > k0 && !inside(k1 - 1)) --k1;
+    k1 = n;
+    if (!quad.u.narrow(j.U, 0, quad.maxU + 1, k0, k1)) k0 = k1 = 0;
   }
   const int ix0 = j.U >> 16;
   const __m256i zero = _mm256_setzero_si256();
@@ -725,10 +982,10 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   sampleRow.resize(static_cast<size_t>(groups) * 8 + 8);
   uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(sampleRow.data()) + 31) & ~uintptr_t{31});
   for (; y < quad.bounds.y1; ++y) {
-    // Only the vertical position changes from row to row (the same sums rowJob makes).
-    const double yc = y + 0.5, sv = quad.v.C * yc + quad.v.T;
-    if (!(sv >= quad.v.lo && sv < quad.v.hi)) continue;
-    const int32_t V = toFixed(quad.b * (first + 0.5) + quad.d * yc + quad.ty - 0.5);
+    // Only the vertical position changes from row to row (the same sums Rows makes).
+    const int64_t Vr = quad.V0 + static_cast<int64_t>(y - quad.bounds.y0) * quad.eV;
+    if (!(Vr >= quad.loV && Vr < quad.hiV)) continue;
+    const int32_t V = static_cast<int32_t>(Vr);
     int iy = V >> 16, wy = weightOf(V);
     if (iy < 0) { iy = 0; wy = 0; } else if (iy > q.height - 2) { iy = q.height - 2; wy = kWeightOne; }
     const uint32_t* row0 = q.texels + static_cast<std::ptrdiff_t>(iy) * q.stride;
@@ -776,8 +1033,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
   const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
   const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
-  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne);
-  const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(kWeightHalf);
+  const __m256i one = _mm256_set1_epi32(kWeightOne), half = _mm256_set1_epi16(kWeightHalf);
   const __m256i stride = _mm256_set1_epi32(q.stride);
   const __m256i lastX = _mm256_set1_epi32(q.width - 2), lastY = _mm256_set1_epi32(q.height - 2);
   // Bytes 0..7 of a lane are one footprint's top pair (left, right), 8..15 its bottom pair: this order
@@ -787,11 +1043,13 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const uint32_t* t = q.texels;
   const uint32_t* below = q.texels + q.stride;
   // Per row, three passes over small buffers: footprint offsets and weights, then samples, then the
-  // blend. No pass waits on the one before within a step, so the processor overlaps the steps.
+  // blend. No pass waits on the one before within a step, so the processor overlaps the steps (one
+  // pass doing all three runs slower, though it executes fewer instructions).
   thread_local std::vector<uint32_t> buffer;
-  RowJob j;
+  RowJob j{};
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     const size_t groups = (static_cast<size_t>(j.n) + 7) / 8;
     if (buffer.size() < groups * 32 + 8) buffer.resize(groups * 32 + 8);
     uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31) & ~uintptr_t{31});
@@ -800,17 +1058,8 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
     __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
     __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
     for (size_t g = 0; g < groups; ++g) {
-      __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
-      __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
-      __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
-      // As clampedFootprint: before the first texel the first alone, past the last pair the last alone.
-      wx = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, ix), wx);
-      wx = _mm256_blendv_epi8(wx, one, _mm256_cmpgt_epi32(ix, lastX));
-      wy = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, iy), wy);
-      wy = _mm256_blendv_epi8(wy, one, _mm256_cmpgt_epi32(iy, lastY));
-      ix = _mm256_min_epi32(_mm256_max_epi32(ix, zero), lastX);
-      iy = _mm256_min_epi32(_mm256_max_epi32(iy, zero), lastY);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 8 * g), _mm256_add_epi32(_mm256_madd_epi16(iy, stride), ix));
+      __m256i wx, wy;
+      clampedSteps(uv, vv, lastX, lastY, stride, offsets + 8 * g, wx, wy);
       // Weight byte pairs (one - w, w), two per dword.
       const __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
       const __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
@@ -851,9 +1100,10 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 template <Op kOp>
 SNUGGLO_AVX2 void solidQuad(const Quad& quad, uint32_t solid, BlendFunc blend) {
   const __m256i s = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(solid)), _mm256_setzero_si256());
-  RowJob j;
+  RowJob j{};
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rowJob<false>(quad, y, j)) continue;
+    if (!rows.next(j)) continue;
     int k = 0;
     for (; k + 7 < j.n; k += 8) blend8<kOp>(j.d + k, s, s, blend);
     if (k < j.n) blendPartial<kOp>(j.d + k, j.n - k, s, s, blend);
@@ -882,15 +1132,6 @@ bool cpuHasAvx2() {
 #endif
 }
 
-Kernel bestKernel() {
-  if (cpuHasAvx2()) return Kernel::Avx2;
-#if defined(__SSE2__)
-  return Kernel::Sse2;
-#else
-  return Kernel::Portable;
-#endif
-}
-
 Kernel g_kernel = bestKernel();
 
 template <Op kOp>
@@ -900,6 +1141,9 @@ TexturedQuadFn texturedFor(Kernel k, bool tint) {
 #endif
 #if defined(__SSE2__)
   if (k != Kernel::Portable) return tint ? &sse2::texturedQuad<kOp, true> : &sse2::texturedQuad<kOp, false>;
+#endif
+#if defined(SNUGGLO_HAVE_NEON)
+  if (k == Kernel::Neon) return tint ? &neon::texturedQuad<kOp, true> : &neon::texturedQuad<kOp, false>;
 #endif
   (void)k;
   return tint ? &portable::texturedQuad<kOp, true> : &portable::texturedQuad<kOp, false>;
@@ -944,9 +1188,10 @@ SolidQuadFn solidFor(Op op, Kernel k) {
 }
 
 void clearQuad(const Quad& quad) {
-  RowJob j;
+  RowJob j{};
+  Rows<false> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y)
-    if (rowJob<false>(quad, y, j)) std::memset(j.d, 0, sizeof(uint32_t) * static_cast<size_t>(j.n));
+    if (rows.next(j)) std::memset(j.d, 0, sizeof(uint32_t) * static_cast<size_t>(j.n));
 }
 
 unsigned factor(uint32_t f, unsigned sc, unsigned sa, unsigned dc, unsigned da) {
@@ -973,14 +1218,33 @@ Box Box::intersect(const Box& o) const {
 }
 
 Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& bounds) {
-  // The same bounds the row walk of drawQuad computes when the map has no rotation or shear.
-  Box out = bounds;
-  const Axis u(m.a, 0, m.tx, 0, width, 0, 0), v(m.d, 0, m.ty, 0, height, 0, 0);
-  double x0 = -1e9, x1 = 1e9, y0 = -1e9, y1 = 1e9, i0 = 0, i1 = 0;
-  if (!u.row<false>(0, x0, x1, i0, i1) || !v.row<false>(0, y0, y1, i0, i1)) return {};
-  centres(x0, x1, out.x0, out.x1);
-  centres(y0, y1, out.y0, out.y1);
-  return out;
+  // The pixels drawQuad's row walk covers when the map has no rotation or shear.
+  if (bounds.empty()) return {};
+  const Quad q = makeQuad({}, bounds, m, width, height, 2, 2);
+  int x0 = 0, x1 = bounds.x1 - bounds.x0, y0 = 0, y1 = bounds.y1 - bounds.y0;
+  if (!q.u.narrow(q.U0, q.loU, q.hiU, x0, x1) || !Axis(q.eV).narrow(q.V0, q.loV, q.hiV, y0, y1)) return {};
+  return {bounds.x0 + x0, bounds.y0 + y0, bounds.x0 + x1, bounds.y0 + y1};
+}
+
+Kernel bestKernel() {
+  if (cpuHasAvx2()) return Kernel::Avx2;
+#if defined(__SSE2__)
+  return Kernel::Sse2;
+#elif defined(SNUGGLO_HAVE_NEON)
+  return Kernel::Neon;
+#else
+  return Kernel::Portable;
+#endif
+}
+
+const char* kernelName(Kernel k) {
+  switch (k) {
+    case Kernel::Portable: return "portable";
+    case Kernel::Sse2: return "sse2";
+    case Kernel::Avx2: return "avx2";
+    case Kernel::Neon: return "neon";
+  }
+  return "?";
 }
 
 bool kernelAvailable(Kernel k) {
@@ -993,6 +1257,12 @@ bool kernelAvailable(Kernel k) {
       return false;
 #endif
     case Kernel::Avx2: return cpuHasAvx2();
+    case Kernel::Neon:
+#if defined(SNUGGLO_HAVE_NEON)
+      return true;
+#else
+      return false;
+#endif
   }
   return false;
 }
@@ -1053,24 +1323,7 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
     src = {padded.data(), pw, pw, ph};
   }
 
-  const double w = width, h = height;
-  Quad quad;
-  quad.target = target;
-  quad.bounds = bounds;
-  quad.a = m.a;
-  quad.b = m.b;
-  quad.c = m.c;
-  quad.d = m.d;
-  quad.tx = m.tx;
-  quad.ty = m.ty;
-  // Interior footprints: the sampling position (centre less half a texel) within [0, size - 1).
-  quad.u = Axis(m.a, m.c, m.tx, 0, w, 0.5, w - 0.5);
-  quad.v = Axis(m.b, m.d, m.ty, 0, h, 0.5, h - 0.5);
-  quad.dU = toFixed(m.a);
-  quad.dV = toFixed(m.b);
-  quad.maxU = (static_cast<int64_t>(src.width - 1) << 16) - 1;
-  quad.maxV = (static_cast<int64_t>(src.height - 1) << 16) - 1;
-  quad.upright = m.b == 0 && m.c == 0;
+  const Quad quad = makeQuad(target, bounds, m, width, height, src.width, src.height);
 
   if (op == Op::Clear) {
     clearQuad(quad);

@@ -55,9 +55,14 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& deviceToSou
 Box axisAlignedCoverage(const Affine& deviceToSource, float width, float height, const Box& bounds);
 
 // The span path's inner loops: all give identical pixels; the fastest available one is used. Picking
-// another lets tests compare them and benchmarks measure them on one machine.
-enum class Kernel { Portable, Sse2, Avx2 };
+// another lets tests compare them and benchmarks measure them on one machine. Neon exists on aarch64,
+// Sse2 and Avx2 on x86-64 (Avx2 when the processor has it).
+enum class Kernel { Portable, Sse2, Avx2, Neon };
+inline constexpr Kernel kAllKernels[] = {Kernel::Portable, Kernel::Sse2, Kernel::Avx2, Kernel::Neon};
+inline const auto& allKernels() { return kAllKernels; }
+const char* kernelName(Kernel k);
 bool kernelAvailable(Kernel k);
+Kernel bestKernel();
 Kernel currentKernel();
 void setKernel(Kernel k);  // an unavailable kernel selects the fastest available one
 

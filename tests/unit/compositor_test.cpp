@@ -157,19 +157,12 @@ std::string compare(const Frame& got, const Frame& want, int tolerance) {
 
 std::vector<span::Kernel> kernels() {
   std::vector<span::Kernel> out;
-  for (span::Kernel k : {span::Kernel::Portable, span::Kernel::Sse2, span::Kernel::Avx2})
+  for (span::Kernel k : span::allKernels())
     if (span::kernelAvailable(k)) out.push_back(k);
   return out;
 }
 
-const char* name(span::Kernel k) {
-  switch (k) {
-    case span::Kernel::Portable: return "portable";
-    case span::Kernel::Sse2: return "sse2";
-    case span::Kernel::Avx2: return "avx2";
-  }
-  return "?";
-}
+const char* name(span::Kernel k) { return span::kernelName(k); }
 
 Affine place(float x, float y, float degrees, float sx, float sy, float w, float h) {
   return Affine::translation(x, y) * Affine::rotation(degToRad(degrees)) * Affine::scaling(sx, sy) *
@@ -180,7 +173,7 @@ class CompositorTest : public ::testing::Test {
  protected:
   void SetUp() override { Director::getInstance()->reset(); }
   void TearDown() override {
-    span::setKernel(span::Kernel::Avx2);  // back to the fastest available
+    span::setKernel(span::bestKernel());
     Director::getInstance()->reset();
   }
 };
