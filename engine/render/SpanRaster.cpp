@@ -125,14 +125,17 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   Quad q;
   q.target = target;
   q.bounds = bounds;
-  const double xc = bounds.x0 + 0.5, yc = bounds.y0 + 0.5;
-  q.U0 = toFixed(double(m.a) * xc + double(m.c) * yc + m.tx - 0.5);
-  q.V0 = toFixed(double(m.b) * xc + double(m.d) * yc + m.ty - 0.5);
   const auto step = [](double v) { return static_cast<int32_t>(std::clamp<int64_t>(toFixed(v), -(1 << 30), 1 << 30)); };
   q.dU = step(m.a);
   q.dV = step(m.b);
   q.eU = step(m.c);
   q.eV = step(m.d);
+  // Anchored at the target's pixel (0, 0) and stepped from there, so a pixel's position does not depend on
+  // where the clip starts: a sprite drawn in pieces (damaged rows, scissors) gives the pixels it gives whole.
+  const int64_t originU = toFixed(0.5 * (double(m.a) + double(m.c)) + m.tx - 0.5);
+  const int64_t originV = toFixed(0.5 * (double(m.b) + double(m.d)) + m.ty - 0.5);
+  q.U0 = originU + int64_t(q.dU) * bounds.x0 + int64_t(q.eU) * bounds.y0;
+  q.V0 = originV + int64_t(q.dV) * bounds.x0 + int64_t(q.eV) * bounds.y0;
   q.loU = q.loV = -32768;
   q.hiU = toFixed(w) - 32768;
   q.hiV = toFixed(h) - 32768;

@@ -237,8 +237,8 @@ TEST_F(SpanKernelTest, FixedFramesMatchTheirStoredFingerprints) {
     }
     return out;
   };
-  const std::vector<uint64_t> stored = {0x86799de12d2d5790ull, 0x9fc6523402ff85d8ull, 0xee50fc028b05ec58ull,
-                                        0x8562d6e13714c57aull};
+  const std::vector<uint64_t> stored = {0x0d5b71d24c3c82fcull, 0x849242782e82df3aull, 0xee50fc028b05ec58ull,
+                                        0xca3eee9928beca3aull};
   for (span::Kernel k : kernels()) {
     const std::vector<uint64_t> got = frames(k);
     for (size_t i = 0; i < stored.size(); ++i)
