@@ -53,8 +53,9 @@ bool CleaningScene::init() {
   buildFigure();
   figure.startBlink();
   buildBasket();
-  buildTargets();
+  // The tools first: the sweets and tufts take their pictures and depths from the tools' layouts.
   buildTools();
+  buildTargets();
   buildParticles();
   topBar.build(this, winSize, {.nextStageTag = 2, .homeSound = kit::TopBarRules::kSilent, .homeZ = 1, .nextZ = 1});
   bar.build(this);
