@@ -23,10 +23,18 @@ var SnuggloPage = (function () {
     m.style.display = text ? "flex" : "none";
   }
 
+  // What the loader says, in words for the person at the page; the raw reason stays in the console.
+  function explain(text) {
+    if (/\.wasm|wasm binary|fetching of the wasm/i.test(text)) return "the game's program (snugglo.wasm) did not load.";
+    if (/\.data|data file/i.test(text)) return "the game's pictures and sounds (snugglo.data) did not load.";
+    return text;
+  }
+
   function fail(text) {
     if (failed) return;
-    failed = true;
     console.error("snugglo: " + text);
+    text = explain(text);
+    failed = true;
     canvas.style.display = "none";
     message("Snugglo could not start: " + text + " Please reload the page, or try another browser.", true);
     window.snugglo.error = text;
