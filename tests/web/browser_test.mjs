@@ -134,7 +134,10 @@ async function toPage(page, x, y) {
 async function touch(page, type, x, y) {
   const [px, py] = await toPage(page, x, y);
   const points = type === "touchEnd" ? [] : [{x: px, y: py, id: 1}];
+  const before = await page.eval("snugglo.touches");
   await page.call("Input.dispatchTouchEvent", {type, touchPoints: points});
+  // Chromium hands moves to the page with its next rendered frame, not at once.
+  await page.waitFor(`snugglo.touches > ${before}`, `the page to get the ${type}`, 5000);
 }
 
 async function replay(page, scriptFile, shotDir) {
@@ -151,7 +154,10 @@ async function replay(page, scriptFile, shotDir) {
       await touch(page, "touchStart", Number(a[0]), Number(a[1]));
       await page.eval("snugglo.step(1)");
       await touch(page, "touchEnd", Number(a[0]), Number(a[1]));
-    } else if (cmd === "screenshot") {
+    } else if (cmd === "press") await touch(page, "touchStart", Number(a[0]), Number(a[1]));
+    else if (cmd === "move") await touch(page, "touchMove", Number(a[0]), Number(a[1]));
+    else if (cmd === "release") await touch(page, "touchEnd", Number(a[0]), Number(a[1]));
+    else if (cmd === "screenshot") {
       const url = await page.eval("snugglo.frameDataURL()");
       fs.writeFileSync(path.join(shotDir, a[0]), Buffer.from(url.split(",")[1], "base64"));
     } else throw new Error(`${scriptFile}: the page's replay has no command '${cmd}'`);
@@ -229,7 +235,7 @@ try {
   await load(page, `${base}/index.html?test&seed=0`);
   check(await page.eval("getComputedStyle(document.getElementById('game')).display !== 'none'"), "the page shows the game's canvas");
   await replay(page, path.join(here, "first_patient.txt"), webOut);
-  for (const shot of ["menu.png", "selection.png", "story.png"]) {
+  for (const shot of ["menu.png", "selection.png", "story.png", "drag-held.png", "drag-done.png"]) {
     const r = compare(path.join(nativeOut, shot), path.join(webOut, shot));
     check(typeof r === "object" && r.worst <= kTolerance, `${shot}: the page's frame matches the native one (${JSON.stringify(r)})`);
   }

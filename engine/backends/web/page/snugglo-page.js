@@ -104,6 +104,7 @@ var SnuggloPage = (function () {
     }
     var p = point(e);
     M._snugglo_web_touch(phase, id, p[0], p[1]);
+    window.snugglo.touches++;  // tests wait for it: the browser delivers moves with its next frame
     e.preventDefault();
   }
 
@@ -363,7 +364,7 @@ var SnuggloPage = (function () {
   }
 
   function boot(script) {
-    window.snugglo = {ready: false, error: null};
+    window.snugglo = {ready: false, error: null, touches: 0};
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       fail("this browser does not run WebAssembly.");
       return;
