@@ -4,6 +4,7 @@
 // showing a blank canvas.
 //
 //   node --experimental-websocket tests/web/browser_test.mjs BUILD_WEB_DIR NATIVE_BINARY OUT_DIR
+// (scripts/test-web runs it; SNUGGLO_WEB_CONSOLE=1 shows the page's console and exceptions)
 import {spawn, spawnSync} from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -73,7 +74,7 @@ ws.onmessage = (m) => {
   const msg = JSON.parse(m.data);
   if (msg.method === "Runtime.consoleAPICalled" && process.env.SNUGGLO_WEB_CONSOLE)
     console.log("page: " + msg.params.args.map((a) => a.value).join(" "));
-  if (msg.method === "Runtime.exceptionThrown") console.log("page exception: " + JSON.stringify(msg.params.exceptionDetails).slice(0, 400));
+  if (msg.method === "Runtime.exceptionThrown" && process.env.SNUGGLO_WEB_CONSOLE) console.log("page exception: " + JSON.stringify(msg.params.exceptionDetails).slice(0, 400));
   if (msg.id && pending.has(msg.id)) {
     const {resolve, reject} = pending.get(msg.id);
     pending.delete(msg.id);
