@@ -248,6 +248,15 @@ try {
   await replay(page, path.join(here, "after_reload.txt"), webOut);
   const r = compare(path.join(nativeOut, "reloaded.png"), path.join(webOut, "reloaded.png"));
   check(typeof r === "object" && r.worst <= kTolerance, `after a reload the selection shows the saved stars and unlock (${JSON.stringify(r)})`);
+
+  // A damaged stored record (a bad line, the end line missing) loses only its bad line: the game reads
+  // the rest and the clean store it writes at once goes back to the browser's storage.
+  await page.eval(`localStorage.setItem("snugglo.settings", "snugglo-settings 1\\nbool characterlock1 true\\nint stars 5\\nint x-y\\n")`);
+  await load(page, `${base}/index.html?test&seed=0`);
+  await replay(page, path.join(here, "after_reload.txt"), webOut);
+  const stored = await page.eval("localStorage.getItem('snugglo.settings')");
+  check(stored === "snugglo-settings 1\nbool characterlock1 true\nint stars 5\nend 2\n",
+        `a damaged stored record keeps its good entries (${JSON.stringify(stored)})`);
   await page.close();
 
   // Files that do not load: a message, not a blank canvas.

@@ -59,7 +59,9 @@ class Page {
   double due_ = -1;  // page time of the next frame step, in seconds
   std::map<int, Vec2> held_;
   std::deque<Acceleration> accel_;
-  // The store file last handed to the browser's storage: size and modification time.
+  // The store file last handed to the browser's storage: size and modification time. The first frame
+  // hands it over once whatever it holds, so a clean file the store wrote over a damaged stored one at
+  // start goes back too.
   off_t savedSize_ = -1;
   long long savedTime_ = -1;
 };
@@ -78,12 +80,6 @@ int Page::start() {
   }
   director_->setFrameSize(static_cast<float>(compositor_.width()), static_cast<float>(compositor_.height()));
   compositor_.setDesignSize(director_->getWinSize());
-  // What is on disk now came from the browser's storage; only later writes go back.
-  struct stat st {};
-  if (::stat(Settings::getInstance().filePath().c_str(), &st) == 0) {
-    savedSize_ = st.st_size;
-    savedTime_ = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  }
   return 0;
 }
 

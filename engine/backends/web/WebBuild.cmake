@@ -47,7 +47,9 @@ target_link_options(snugglo PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS -sFORCE_FILESYSTEM=1
   --js-library ${WEB_DIR}/snugglo-lib.js
   --preload-file ${SNUGGLO_NATIVE_ASSETS}@/assets)
-set_property(TARGET snugglo APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/snugglo-lib.js)
+# The packaged assets change with the native build's manifests of them (pictures and sounds).
+set_property(TARGET snugglo APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/snugglo-lib.js
+             ${SNUGGLO_NATIVE_ASSETS}/manifest.txt ${SNUGGLO_NATIVE_ASSETS}/manifest-sound.txt)
 
 # The page and its loader go beside the program.
 foreach(f index.html snugglo-page.js)
