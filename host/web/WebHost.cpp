@@ -57,6 +57,10 @@ extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_
 
 // The page calls this when the video overlay is closed; `watched` when it had run to its end.
 extern "C" EMSCRIPTEN_KEEPALIVE void snugglo_web_video_closed(int watched) {
-  if (watched) host::postDidWatchedFullVideo();
-  else engine::logInfo("host: rewarded video closed before its end: no reward");
+  if (watched) {
+    engine::logInfo("host: rewarded video watched to its end");
+    host::postDidWatchedFullVideo();
+  } else {
+    engine::logInfo("host: rewarded video closed before its end: no reward");
+  }
 }

@@ -69,11 +69,15 @@ const wsUrl = await new Promise((resolve, reject) => {
 const ws = new WebSocket(wsUrl);
 await new Promise((r, j) => { ws.onopen = r; ws.onerror = j; });
 let nextId = 1;
+const consoleLines = [];
 const pending = new Map();
 ws.onmessage = (m) => {
   const msg = JSON.parse(m.data);
-  if (msg.method === "Runtime.consoleAPICalled" && process.env.SNUGGLO_WEB_CONSOLE)
-    console.log("page: " + msg.params.args.map((a) => a.value).join(" "));
+  if (msg.method === "Runtime.consoleAPICalled") {
+    const text = msg.params.args.map((a) => a.value).join(" ");
+    consoleLines.push(text);
+    if (process.env.SNUGGLO_WEB_CONSOLE) console.log("page: " + text);
+  }
   if (msg.method === "Runtime.exceptionThrown" && process.env.SNUGGLO_WEB_CONSOLE) console.log("page exception: " + JSON.stringify(msg.params.exceptionDetails).slice(0, 400));
   if (msg.id && pending.has(msg.id)) {
     const {resolve, reject} = pending.get(msg.id);
@@ -257,6 +261,17 @@ try {
   const stored = await page.eval("localStorage.getItem('snugglo.settings')");
   check(stored === "snugglo-settings 1\nbool characterlock1 true\nint stars 5\nend 2\n",
         `a damaged stored record keeps its good entries (${JSON.stringify(stored)})`);
+
+  // The rewarded video's overlay: closed early it pays nothing; closed once its bar is full it pays.
+  const closeVideo = () => page.eval("document.querySelector('#video button').click(), !document.getElementById('video')");
+  await page.eval("SnuggloPage.video(0.3)");
+  check(await closeVideo() && consoleLines.some((l) => /closed before its end: no reward/.test(l)),
+        "a rewarded video closed early pays nothing");
+  consoleLines.length = 0;
+  await page.eval("SnuggloPage.video(0.3)");
+  await page.waitFor("document.querySelector('#video .title').textContent === 'Thank you!'", "the video's end", 5000);
+  check(await closeVideo() && consoleLines.some((l) => /watched to its end/.test(l)) && !consoleLines.some((l) => /no reward/.test(l)),
+        "a rewarded video watched to its end pays");
   await page.close();
 
   // Files that do not load: a message, not a blank canvas.
