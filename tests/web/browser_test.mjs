@@ -239,7 +239,13 @@ try {
   const page = await openPage();
   await load(page, `${base}/index.html?test&seed=0`);
   check(await page.eval("getComputedStyle(document.getElementById('game')).display !== 'none'"), "the page shows the game's canvas");
+  const silent = await page.eval("snugglo.audio()");
   await replay(page, path.join(here, "first_patient.txt"), webOut);
+  // Sound opens with the first touch; the music (MP3, decoded by the browser) plays from then on.
+  await page.waitFor("snugglo.audio().musicPlaying", "the music to play", 10000).catch(() => false);
+  const sound = await page.eval("snugglo.audio()");
+  check(silent.context === "none" && sound.context === "running" && sound.musicPlaying && /\.mp3$/.test(sound.music),
+        `sound starts with the first touch (${JSON.stringify(silent)} -> ${JSON.stringify(sound)})`);
   for (const shot of ["menu.png", "selection.png", "story.png", "drag-held.png", "drag-done.png"]) {
     const r = compare(path.join(nativeOut, shot), path.join(webOut, shot));
     check(typeof r === "object" && r.worst <= kTolerance, `${shot}: the page's frame matches the native one (${JSON.stringify(r)})`);

@@ -192,6 +192,11 @@ var SnuggloPage = (function () {
     function stopSource(s) { try { s.stop(); } catch (e) { /* already ended */ } s.disconnect(); }
 
     return {
+      // For tests: whether sound is open and what plays.
+      state: function () {
+        return {context: ctx ? ctx.state : "none", music: music ? music.path : "", musicPlaying: !!(music && music.source),
+                effects: effects.size};
+      },
       // Browsers open sound only from a user gesture: the first touch or key.
       unlock: function () {
         if (!ctx) {
@@ -402,6 +407,7 @@ var SnuggloPage = (function () {
   function testHooks() {
     window.snugglo.step = function (n) { M._snugglo_web_steps(n); show(); };
     window.snugglo.frameDataURL = function () { return frame.toDataURL("image/png"); };
+    window.snugglo.audio = function () { return audio.state(); };
     window.snugglo.viewRect = function () { var r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
   }
 
