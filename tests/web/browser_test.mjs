@@ -162,7 +162,12 @@ async function replay(page, scriptFile, shotDir) {
     } else if (cmd === "press") await touch(page, "touchStart", Number(a[0]), Number(a[1]));
     else if (cmd === "move") await touch(page, "touchMove", Number(a[0]), Number(a[1]));
     else if (cmd === "release") await touch(page, "touchEnd", Number(a[0]), Number(a[1]));
-    else if (cmd === "screenshot") {
+    else if (cmd === "back") {
+      const before = await page.eval("snugglo.keys");
+      for (const type of ["keyDown", "keyUp"])
+        await page.call("Input.dispatchKeyEvent", {type, key: "Escape", code: "Escape", windowsVirtualKeyCode: 27});
+      await page.waitFor(`snugglo.keys > ${before}`, "the page to get the Escape key", 5000);
+    } else if (cmd === "screenshot") {
       const url = await page.eval("snugglo.frameDataURL()");
       fs.writeFileSync(path.join(shotDir, a[0]), Buffer.from(url.split(",")[1], "base64"));
     } else throw new Error(`${scriptFile}: the page's replay has no command '${cmd}'`);
@@ -258,6 +263,8 @@ try {
   await replay(page, path.join(here, "after_reload.txt"), webOut);
   const r = compare(path.join(nativeOut, "reloaded.png"), path.join(webOut, "reloaded.png"));
   check(typeof r === "object" && r.worst <= kTolerance, `after a reload the selection shows the saved stars and unlock (${JSON.stringify(r)})`);
+  const b = compare(path.join(nativeOut, "back.png"), path.join(webOut, "back.png"));
+  check(typeof b === "object" && b.worst <= kTolerance, `Escape is the back key (${JSON.stringify(b)})`);
 
   // A damaged stored record (a bad line, the end line missing) loses only its bad line: the game reads
   // the rest and the clean store it writes at once goes back to the browser's storage.

@@ -116,7 +116,11 @@ var SnuggloPage = (function () {
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
     window.addEventListener("keydown", function (e) {
       audio.unlock();
-      if (e.key === "Escape" && !e.repeat && started) { M._snugglo_web_back(); e.preventDefault(); }
+      if (e.key === "Escape" && !e.repeat && started) {
+        M._snugglo_web_back();
+        window.snugglo.keys++;
+        e.preventDefault();
+      }
     });
     window.addEventListener("devicemotion", function (e) {
       var a = e.accelerationIncludingGravity;
@@ -369,7 +373,7 @@ var SnuggloPage = (function () {
   }
 
   function boot(script) {
-    window.snugglo = {ready: false, error: null, touches: 0};
+    window.snugglo = {ready: false, error: null, touches: 0, keys: 0};
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
       fail("this browser does not run WebAssembly.");
       return;
