@@ -3,7 +3,7 @@
 // touch drag moves a tool; a page whose WebAssembly or data file cannot load says so instead of
 // showing a blank canvas.
 //
-//   node --experimental-websocket tests/web/browser_test.mjs BUILD_WEB_DIR NATIVE_BINARY OUT_DIR
+//   node tests/web/browser_test.mjs BUILD_WEB_DIR NATIVE_BINARY OUT_DIR
 // (scripts/test-web runs it; SNUGGLO_WEB_CONSOLE=1 shows the page's console and exceptions)
 import {spawn, spawnSync} from "node:child_process";
 import fs from "node:fs";
@@ -52,27 +52,35 @@ const base = `http://127.0.0.1:${server.address().port}`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "snugglo-chromium-"));
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
               "--disable-component-update", "--disable-sync", "--mute-audio", `--user-data-dir=${profile}`,
-              "--remote-debugging-port=0", "--window-size=480,720", "about:blank"];
+              "--remote-debugging-pipe", "--window-size=480,720", "about:blank"];
 if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // Chromium's sandbox refuses root
-const chrome = spawn(process.env.CHROMIUM || "/usr/bin/chromium", args, {stdio: ["ignore", "ignore", "pipe"]});
-const wsUrl = await new Promise((resolve, reject) => {
-  let text = "";
-  const timer = setTimeout(() => reject(new Error("chromium did not start:\n" + text)), 30000);
-  chrome.stderr.on("data", (d) => {
-    text += d;
-    const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
-    if (m) { clearTimeout(timer); resolve(m[1]); }
-  });
-  chrome.on("exit", (code) => reject(new Error(`chromium ended (${code}):\n${text}`)));
+// The protocol runs over two pipes (fd 3 to the browser, fd 4 from it), one JSON message per NUL byte:
+// no WebSocket client needed, which Debian 12's node does not have.
+const chrome = spawn(process.env.CHROMIUM || "/usr/bin/chromium", args, {stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"]});
+let chromeLog = "";
+chrome.stderr.on("data", (d) => { chromeLog = (chromeLog + d).slice(-4000); });
+const toBrowser = chrome.stdio[3], fromBrowser = chrome.stdio[4];
+chrome.on("exit", (code) => {
+  if (!closing) {
+    console.error(`chromium ended (${code}):\n${chromeLog}`);
+    process.exit(1);
+  }
 });
+let closing = false;
 
-const ws = new WebSocket(wsUrl);
-await new Promise((r, j) => { ws.onopen = r; ws.onerror = j; });
 let nextId = 1;
 const consoleLines = [];
 const pending = new Map();
-ws.onmessage = (m) => {
-  const msg = JSON.parse(m.data);
+let inbox = Buffer.alloc(0);
+fromBrowser.on("data", (chunk) => {
+  inbox = Buffer.concat([inbox, chunk]);
+  for (let end = inbox.indexOf(0); end >= 0; end = inbox.indexOf(0)) {
+    const text = inbox.subarray(0, end).toString("utf8");
+    inbox = inbox.subarray(end + 1);
+    onMessage(JSON.parse(text));
+  }
+});
+function onMessage(msg) {
   if (msg.method === "Runtime.consoleAPICalled") {
     const text = msg.params.args.map((a) => a.value).join(" ");
     consoleLines.push(text);
@@ -84,10 +92,10 @@ ws.onmessage = (m) => {
     pending.delete(msg.id);
     if (msg.error) reject(new Error(JSON.stringify(msg.error))); else resolve(msg.result);
   }
-};
+}
 function send(method, params = {}, sessionId) {
   const id = nextId++;
-  ws.send(JSON.stringify({id, method, params, sessionId}));
+  toBrowser.write(JSON.stringify({id, method, params, sessionId}) + "\0");
   return new Promise((resolve, reject) => pending.set(id, {resolve, reject}));
 }
 
@@ -311,8 +319,8 @@ try {
   failures++;
 } finally {
   // Closed through the protocol, so its helper processes end too before the profile is removed.
+  closing = true;
   await Promise.race([send("Browser.close").catch(() => {}), new Promise((r) => setTimeout(r, 5000))]);
-  ws.close();
   await Promise.race([new Promise((r) => { if (chrome.exitCode !== null) r(); else chrome.on("exit", r); }),
                       new Promise((r) => setTimeout(r, 5000))]);
   if (chrome.exitCode === null) chrome.kill();
