@@ -274,6 +274,18 @@ try {
   const b = compare(path.join(nativeOut, "back.png"), path.join(webOut, "back.png"));
   check(typeof b === "object" && b.worst <= kTolerance, `Escape is the back key (${JSON.stringify(b)})`);
 
+  // Hiding the page sends the game to the background (the music pauses) and showing it brings it back.
+  const setHidden = (hidden) => page.eval(`Object.defineProperty(document, "hidden", {value: ${hidden}, configurable: true}),
+                                           document.dispatchEvent(new Event("visibilitychange")), snugglo.step(2), true`);
+  await page.eval("snugglo.step(1)");  // a reload's page has sound only after a touch: the replay above gave one
+  await setHidden(true);
+  const away = await page.eval("snugglo.audio()");
+  await setHidden(false);
+  await page.waitFor("snugglo.audio().musicPlaying", "the music to play again", 10000).catch(() => false);
+  const back = await page.eval("snugglo.audio()");
+  check(!away.musicPlaying && away.music !== "" && back.musicPlaying,
+        `a hidden page pauses the game and its music, shown again it resumes (${JSON.stringify(away)} -> ${JSON.stringify(back)})`);
+
   // A damaged stored record (a bad line, the end line missing) loses only its bad line: the game reads
   // the rest and the clean store it writes at once goes back to the browser's storage.
   await page.eval(`localStorage.setItem("snugglo.settings", "snugglo-settings 1\\nbool characterlock1 true\\nint stars 5\\nint x-y\\n")`);
