@@ -56,3 +56,11 @@ foreach(f index.html snugglo-page.js)
   add_custom_command(TARGET snugglo POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_DIR}/page/${f} ${CMAKE_BINARY_DIR}/${f})
 endforeach()
+
+# The stand-ins for the desktop's libraries, checked under node (scripts/test-web).
+add_executable(web_codecs_tests ${CMAKE_SOURCE_DIR}/tests/web/web_codecs_test.cpp)
+set_target_properties(web_codecs_tests PROPERTIES SUFFIX ".js")
+target_compile_options(web_codecs_tests PRIVATE ${SNUGGLO_WARNINGS})
+target_link_libraries(web_codecs_tests PRIVATE engine)
+target_link_options(web_codecs_tests PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+                    -sNODERAWFS=1)

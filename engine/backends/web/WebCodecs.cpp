@@ -185,7 +185,9 @@ extern "C" int snugglo_inflate(z_stream* zs, int) {
     if (n >= 2 && p[0] == 0x1F && p[1] == 0x8B) {
       size_t start = 0;
       if (!gzipBody(p, n, start)) return Z_BUF_ERROR;
-      out = stbi_zlib_decode_noheader_malloc(reinterpret_cast<const char*>(p + start), static_cast<int>(n - 8 - start), &len);
+      // The trailer stays in the input: stb's decoder reads a little past the end of the deflate data and
+      // refuses a buffer that ends exactly there.
+      out = stbi_zlib_decode_noheader_malloc(reinterpret_cast<const char*>(p + start), static_cast<int>(n - start), &len);
     } else {
       out = stbi_zlib_decode_malloc_guesssize_headerflag(reinterpret_cast<const char*>(p), static_cast<int>(n), 16384, &len, 1);
     }
