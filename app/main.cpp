@@ -275,8 +275,8 @@ int main(int argc, char** argv) {
 
   AppDelegate application;
   if (o.headless) return runHeadless(o, application);
-  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0 || o.checkDamage) {
-    std::fprintf(stderr, "snugglo: --script, --scene, --frames and --check-damage need --headless\n");
+  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0 || o.checkDamage || o.spanOnly) {
+    std::fprintf(stderr, "snugglo: --script, --scene, --frames, --check-damage and --span-only need --headless\n");
     return 2;
   }
   host::DesktopHost desktopHost{host::DesktopHostOptions{}};
