@@ -274,6 +274,20 @@ try {
   const b = compare(path.join(nativeOut, "back.png"), path.join(webOut, "back.png"));
   check(typeof b === "object" && b.worst <= kTolerance, `Escape is the back key (${JSON.stringify(b)})`);
 
+  // Several fingers at once are several touches, each its own finger.
+  {
+    const [x1, y1] = await toPage(page, 200, 300), [x2, y2] = await toPage(page, 440, 600);
+    const before = await page.eval("snugglo.touches");
+    await page.call("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: [{x: x1, y: y1, id: 1}, {x: x2, y: y2, id: 2}]});
+    await page.waitFor(`snugglo.touches >= ${before + 2}`, "two fingers down", 5000).catch(() => false);
+    const down = await page.eval("snugglo.fingers()");
+    await page.call("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+    await page.waitFor(`snugglo.touches >= ${before + 4}`, "two fingers up", 5000).catch(() => false);
+    const up = await page.eval("snugglo.fingers()");
+    check(down.length === 2 && down[0] !== down[1] && !down.includes(0) && up.length === 0,
+          `two fingers are two touches (${JSON.stringify(down)}, then ${JSON.stringify(up)})`);
+  }
+
   // Hiding the page sends the game to the background (the music pauses) and showing it brings it back.
   const setHidden = (hidden) => page.eval(`Object.defineProperty(document, "hidden", {value: ${hidden}, configurable: true}),
                                            document.dispatchEvent(new Event("visibilitychange")), snugglo.step(2), true`);

@@ -412,6 +412,7 @@ var SnuggloPage = (function () {
     window.snugglo.step = function (n) { M._snugglo_web_steps(n); show(); };
     window.snugglo.frameDataURL = function () { return frame.toDataURL("image/png"); };
     window.snugglo.audio = function () { return audio.state(); };
+    window.snugglo.fingers = function () { return Array.from(fingers.values()); };
     window.snugglo.viewRect = function () { var r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; };
   }
 
