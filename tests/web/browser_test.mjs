@@ -51,9 +51,10 @@ const base = `http://127.0.0.1:${server.address().port}`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "snugglo-chromium-"));
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--mute-audio", `--user-data-dir=${profile}`,
+              "--disable-component-update", "--disable-sync", "--mute-audio", "--disable-dev-shm-usage", `--user-data-dir=${profile}`,
               "--remote-debugging-pipe", "--window-size=480,720", "about:blank"];
 if (process.getuid && process.getuid() === 0) args.unshift("--no-sandbox");  // Chromium's sandbox refuses root
+// (--disable-dev-shm-usage: CI containers often have a tiny /dev/shm, which crashes Chromium's renderer.)
 // The protocol runs over two pipes (fd 3 to the browser, fd 4 from it), one JSON message per NUL byte:
 // no WebSocket client needed, which Debian 12's node does not have.
 const chrome = spawn(process.env.CHROMIUM || "/usr/bin/chromium", args, {stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"]});
