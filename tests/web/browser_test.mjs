@@ -310,6 +310,29 @@ try {
   check(stored === "snugglo-settings 1\nbool characterlock1 true\nint stars 5\nend 2\n",
         `a damaged stored record keeps its good entries (${JSON.stringify(stored)})`);
 
+  // Links open in a new tab, http and https only; the photo is offered as a PNG download.
+  {
+    const opened = `${base}/index.html?opened-link`;
+    await page.eval(`SnuggloPage.openLink("javascript:void(0)"), SnuggloPage.openLink(${JSON.stringify(opened)}), true`);
+    let tabs = [];
+    for (let i = 0; i < 50 && !tabs.some((t) => t.url === opened); ++i) {
+      await new Promise((r) => setTimeout(r, 100));
+      tabs = (await send("Target.getTargets")).targetInfos;
+    }
+    check(tabs.some((t) => t.url === opened) && !tabs.some((t) => t.url.startsWith("javascript:")),
+          "a web link opens in a new tab, a javascript: one does not");
+    for (const t of tabs.filter((t) => t.url === opened)) await send("Target.closeTarget", {targetId: t.targetId});
+
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "snugglo-downloads-"));
+    await send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+    await page.eval(`Module.FS.writeFile("/data/photo-test.png", new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10])),
+                     SnuggloPage.download("/data/photo-test.png", "snugglo-photo.png"), true`);
+    const file = path.join(downloads, "snugglo-photo.png");
+    for (let i = 0; i < 50 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+    check(fs.existsSync(file) && fs.readFileSync(file).length === 8, "the photo comes as a PNG download");
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+
   // The rewarded video's overlay: closed early it pays nothing; closed once its bar is full it pays.
   const closeVideo = () => page.eval("document.querySelector('#video button').click(), !document.getElementById('video')");
   await page.eval("SnuggloPage.video(0.3)");
