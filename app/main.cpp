@@ -43,6 +43,7 @@ struct Options {
   long patient = 0;  // 0: whatever a fresh start selects
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE, in order
   bool checkDamage = false;
+  bool spanOnly = false;  // screenshots drawn by the compositor's own span path, as in the web build
   bool listScenes = false;
 };
 
@@ -50,7 +51,7 @@ void usage(FILE* to) {
   std::fprintf(to,
                "usage: snugglo [--headless] [--script FILE] [--scene CLASS] [--seed N] [--data DIR]\n"
                "               [--assets DIR] [--out DIR] [--frames N] [--patient N] [--set KEY=VALUE]...\n"
-               "               [--check-damage]\n"
+               "               [--check-damage] [--span-only]\n"
                "       snugglo --list-scenes   (every screen class --scene takes, one a line)\n");
 }
 
@@ -68,6 +69,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--check-damage") o.checkDamage = true;
+    else if (a == "--span-only") o.spanOnly = true;
     else if (a == "--list-scenes") o.listScenes = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
@@ -165,6 +167,7 @@ int runHeadless(const Options& o, engine::Application& application) {
   };
   // Headless runs draw only when a picture is asked for: the frames between need no pixels.
   engine::Compositor compositor(640, 960);
+  if (o.spanOnly) compositor.setPathPolicy(engine::Compositor::PathPolicy::SpanOnly);
   hooks.screenshot = [&compositor, d](const std::string& path, std::string& error) {
     d->drawScene(compositor);
     if (!engine::writePng(path, compositor.width(), compositor.height(), compositor.pixels())) {
@@ -272,8 +275,8 @@ int main(int argc, char** argv) {
 
   AppDelegate application;
   if (o.headless) return runHeadless(o, application);
-  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0 || o.checkDamage) {
-    std::fprintf(stderr, "snugglo: --script, --scene, --frames and --check-damage need --headless\n");
+  if (!o.script.empty() || !o.scene.empty() || o.frames >= 0 || o.checkDamage || o.spanOnly) {
+    std::fprintf(stderr, "snugglo: --script, --scene, --frames, --check-damage and --span-only need --headless\n");
     return 2;
   }
   host::DesktopHost desktopHost{host::DesktopHostOptions{}};
