@@ -20,6 +20,11 @@ execute_process(COMMAND ${RUNNER} --headless --data ${WORK}/data --out ${WORK} -
 if(NOT "${status}" STREQUAL "${want_exit}")
   message(FATAL_ERROR "exit status ${status}, expected ${want_exit}\n--- stderr\n${err}\n--- stdout\n${out}")
 endif()
+# A picture asked for under a wrong name shows as a magenta square: no script may play over one.
+string(REGEX MATCH "[^\n]*showing a placeholder" missing "${err}")
+if(missing)
+  message(FATAL_ERROR "a picture or frame is missing: ${missing}\n--- stderr\n${err}")
+endif()
 foreach(text IN LISTS want_stderr)
   string(FIND "${err}" "${text}" at)
   if(at EQUAL -1)
