@@ -222,7 +222,7 @@ void MenuScene::onTouchesBegan(const TouchSet& touches) {
   if (rateButton->getBoundingBox().containsPoint(p)) {
     audio.playEffect(kClick);
     AnalyticsManager::getinstance()->SendAnalyticsInfo("MM_Rate_Btn");
-    ParentalGate::guard(this, [this] { openURLjni(AdManager::getinstance()->storeUrl); });
+    ParentalGate::guard(this, [] { openURLjni(AdManager::getinstance()->storeUrl); });
   }
 
   // A popped bubble shrinks to nothing where it is; it stays on the layer, out of the list, so its
@@ -246,7 +246,7 @@ void MenuScene::onTouchesBegan(const TouchSet& touches) {
     audio.playEffect(kClick);
     // The store opens only past the grown-ups' gate; the event counts the child's tap either way
     // (after the link when there is no gate).
-    ParentalGate::guard(this, [this, i] { openURLjni(game::crossPromotionUrls[i]); });
+    ParentalGate::guard(this, [i] { openURLjni(game::crossPromotionUrls[i]); });
     AnalyticsManager::getinstance()->SendAnalyticsInfo(crossPromEvents[i]);
   }
 

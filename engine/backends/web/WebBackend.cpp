@@ -122,7 +122,8 @@ void Page::present() {
   if (!stepped_) return;
   stepped_ = false;
   director_->drawScene(damage_);
-  for (const span::Box& band : damage_.damagedBands())
+  // Whole rows of each damaged box: the page copies bands of the frame.
+  for (const span::Box& band : damage_.damagedBoxes())
     snugglo_page_present(compositor_.pixels(), compositor_.stride(), band.y0, band.y1);
 }
 
