@@ -594,7 +594,7 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
   };
   // A row's ragged end is one more step over its last four pixels, blended from the destination as it
   // was before the row, so the pixels it shares with the step before get the same values again. Runs are
-  // not trimmed of clear ends here: that is not yet measured on an arm processor.
+  // not trimmed of clear ends here: under qemu the trim took more instructions than it saved.
   const Quad whole = untrimmed(quad);
   RowJob j{};
   Rows<false> rows(whole);
