@@ -47,12 +47,14 @@ struct PixmanTexture final : Texture2D::BackendData {
   int width = 0, height = 0;
   int transparent = -1;  // unknown, 0 or 1: every texel fully transparent
   std::unordered_map<uint64_t, pixman_image_t*> images;
+  std::vector<uint8_t> footprints;  // span::footprintMap of the picture, made on first use
 
   ~PixmanTexture() override { drop(); }
   void drop() {
     for (auto& entry : images) pixman_image_unref(entry.second);
     images.clear();
     transparent = -1;
+    footprints.clear();
   }
 };
 
@@ -73,6 +75,18 @@ PixmanTexture& cacheFor(const Texture2D* texture) {
     cache->height = texture->height();
   }
   return *cache;
+}
+
+// Where the span path may skip clear texels: small pictures with some clear ones (sprites and particles
+// with transparent corners); opaque and large ones (canvases that change every frame) go without.
+const uint8_t* footprintsFor(const Texture2D* texture, PixmanTexture& cache) {
+  if (texture->isOpaque() || texture->pixels().size() > 512u * 512u) return nullptr;
+  if (cache.footprints.empty()) {
+    cache.footprints.resize(texture->pixels().size());
+    span::footprintMap(texture->pixels().data(), texture->width(), texture->height(), texture->width(),
+                       cache.footprints.data());
+  }
+  return cache.footprints.data();
 }
 
 bool isTransparent(const Texture2D* texture, PixmanTexture& cache) {
@@ -390,7 +404,9 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
     return;
   }
   ++stats_.spanDraws;
-  const span::Source source{cache.data + static_cast<std::ptrdiff_t>(cy0) * tw + cx0, tw, cw, ch};
+  const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(cy0) * tw + cx0;
+  const uint8_t* footprints = footprintsFor(texture, cache);
+  const span::Source source{cache.data + origin, tw, cw, ch, footprints ? footprints + origin : nullptr};
   span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0,
                  span::Tint::premultiplied(color), span::opFor(blend), blend);
 }

@@ -119,6 +119,10 @@ struct Quad {
   int64_t maxU, maxV;          // interior: the whole footprint inside, 0 <= position <= max
   Axis u, v;                   // along a row
   bool upright;                // no rotation or shear: every row samples the same columns
+  // With a footprint map (and a blend that keeps the destination on a zero sample), each run is trimmed
+  // of its pixels at either end whose clamped footprints hold only zero texels.
+  const uint8_t* footprints = nullptr;
+  int mapStride = 0, lastX = 0, lastY = 0;  // last X, Y: the largest clamped texel column and row
 };
 
 Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w, double h, int srcW, int srcH) {
@@ -145,6 +149,13 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   q.v = Axis(q.dV);
   q.upright = q.dV == 0 && q.eU == 0;
   return q;
+}
+
+// The same quad with its runs left whole, for kernels that trim them (or cannot) themselves.
+inline Quad untrimmed(const Quad& q) {
+  Quad whole = q;
+  whole.footprints = nullptr;
+  return whole;
 }
 
 SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t d) {  // d > 0
@@ -240,19 +251,38 @@ class Rows {
     Ur_ += q_.eU;
     Vr_ += q_.eV;
     if (k0 >= k1) return false;
+    if (q_.footprints && !trim(Ur, Vr, k0, k1)) return false;
     job.d = q_.target.pixels + static_cast<std::ptrdiff_t>(y) * q_.target.stride + q_.bounds.x0 + k0;
     job.n = static_cast<int>(k1 - k0);
     job.U = static_cast<int32_t>(Ur + k0 * q_.dU);
     job.V = static_cast<int32_t>(Vr + k0 * q_.dV);
     job.k0 = job.k1 = 0;
-    if (kInterior && i0 < i1) {
-      job.k0 = static_cast<int>(i0 - k0);
-      job.k1 = static_cast<int>(i1 - k0);
+    if (kInterior) {
+      i0 = std::max(i0, k0);
+      i1 = std::min(i1, k1);
+      if (i0 < i1) {
+        job.k0 = static_cast<int>(i0 - k0);
+        job.k1 = static_cast<int>(i1 - k0);
+      }
     }
     return true;
   }
 
  private:
+  // Whether step k of the row starting at (Ur, Vr) reads a non-zero texel (its footprint clamped as the
+  // kernels clamp it).
+  SNUGGLO_INLINE bool inked(int64_t Ur, int64_t Vr, int64_t k) const {
+    const int ix = std::clamp(static_cast<int32_t>(Ur + k * q_.dU) >> 16, 0, q_.lastX);
+    const int iy = std::clamp(static_cast<int32_t>(Vr + k * q_.dV) >> 16, 0, q_.lastY);
+    return q_.footprints[static_cast<std::ptrdiff_t>(iy) * q_.mapStride + ix] != 0;
+  }
+  // Narrows [k0, k1) to its first and last inked steps; false when none is.
+  SNUGGLO_INLINE bool trim(int64_t Ur, int64_t Vr, int64_t& k0, int64_t& k1) const {
+    while (k0 < k1 && !inked(Ur, Vr, k0)) ++k0;
+    while (k1 > k0 && !inked(Ur, Vr, k1 - 1)) --k1;
+    return k0 < k1;
+  }
+
   const Quad& q_;
   int y_;
   int64_t Ur_, Vr_;
@@ -563,9 +593,11 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
     return vcombine_u8(tinted(ab), tinted(cd));
   };
   // A row's ragged end is one more step over its last four pixels, blended from the destination as it
-  // was before the row, so the pixels it shares with the step before get the same values again.
+  // was before the row, so the pixels it shares with the step before get the same values again. Runs are
+  // not trimmed of clear ends here: under qemu the trim took more instructions than it saved.
+  const Quad whole = untrimmed(quad);
   RowJob j{};
-  Rows<false> rows(quad);
+  Rows<false> rows(whole);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
     const int n = j.n;
@@ -950,7 +982,8 @@ template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   RowJob j{};
   int y = quad.bounds.y0;
-  Rows<false> rows(quad);
+  const Quad whole = untrimmed(quad);  // the first row's run stands for every row
+  Rows<false> rows(whole);
   while (y < quad.bounds.y1 && !rows.next(j)) ++y;
   if (y >= quad.bounds.y1) return;
   const int n = j.n, groups = (n + 7) / 8;
@@ -1050,7 +1083,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   // pass doing all three runs slower, though it executes fewer instructions).
   thread_local std::vector<uint32_t> buffer;
   RowJob j{};
-  Rows<false> rows(quad);
+  // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
+  const Quad whole = untrimmed(quad);
+  Rows<false> rows(whole);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
     const size_t groups = (static_cast<size_t>(j.n) + 7) / 8;
@@ -1216,6 +1251,18 @@ unsigned factor(uint32_t f, unsigned sc, unsigned sa, unsigned dc, unsigned da) 
 
 }  // namespace
 
+void footprintMap(const uint32_t* pixels, int width, int height, int stride, uint8_t* out) {
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* r0 = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+    const uint32_t* r1 = y + 1 < height ? r0 + stride : r0;
+    uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x) {
+      const int x1 = x + 1 < width ? x + 1 : x;
+      o[x] = (r0[x] | r0[x1] | r1[x] | r1[x1]) != 0 ? 1 : 0;
+    }
+  }
+}
+
 Box Box::intersect(const Box& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
@@ -1326,7 +1373,18 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
     src = {padded.data(), pw, pw, ph};
   }
 
-  const Quad quad = makeQuad(target, bounds, m, width, height, src.width, src.height);
+  Quad quad = makeQuad(target, bounds, m, width, height, src.width, src.height);
+  // A zero sample leaves the destination as it is when its factor is one, 1 - source alpha or 1 - source
+  // colour; such pixels need neither sampling nor blending.
+  // (Over, OverAlpha, Add and OutReverse among the named ones.)
+  const bool zeroKeeps =
+      blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor;
+  if (textured && src.footprints && padded.empty() && zeroKeeps) {
+    quad.footprints = src.footprints;
+    quad.mapStride = src.stride;
+    quad.lastX = src.width - 2;
+    quad.lastY = src.height - 2;
+  }
 
   if (op == Op::Clear) {
     clearQuad(quad);

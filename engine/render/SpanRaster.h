@@ -28,7 +28,16 @@ struct Source {
   const uint32_t* pixels = nullptr;
   int stride = 0;  // in pixels
   int width = 0, height = 0;
+  // Optional, from footprintMap of the whole picture (pointing at this rectangle's top-left entry, with
+  // the texels' stride): lets a run skip its pixels whose samples are certainly zero.
+  const uint8_t* footprints = nullptr;
 };
+
+// Per texel of a picture: 1 when the 2 x 2 block of texels with that texel at its top-left has any
+// non-zero texel (the block is cut at the picture's edges). A bilinear sample from a block of zeros is
+// zero, and blends that keep the destination where the source is zero can skip such pixels. Worth
+// computing once per picture and keeping while its pixels stay the same.
+void footprintMap(const uint32_t* pixels, int width, int height, int stride, uint8_t* out);
 
 // How a fragment meets the destination. The named ones have their own loops; Generic evaluates any pair
 // of blend factors per channel (slow, for the rare pairs particle files may name).

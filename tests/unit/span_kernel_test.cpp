@@ -66,12 +66,14 @@ struct Draw {
   span::Box clip;
 };
 
-void run(Frame& f, const std::vector<uint32_t>& sheet, int sheetW, const Draw& d) {
+// `footprints`, when given, is span::footprintMap of the whole sheet.
+void run(Frame& f, const std::vector<uint32_t>& sheet, int sheetW, const Draw& d, const uint8_t* footprints = nullptr) {
   const Rect r = d.toDevice.applyRect(Rect(0, 0, static_cast<float>(d.srcW), static_cast<float>(d.srcH)));
   const span::Box box{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
                       static_cast<int>(std::ceil(r.getMaxX())), static_cast<int>(std::ceil(r.getMaxY()))};
   const span::Box bounds = box.intersect(d.clip).intersect({0, 0, f.w, f.h});
-  const span::Source src{sheet.data() + static_cast<size_t>(d.srcY) * sheetW + d.srcX, sheetW, d.srcW, d.srcH};
+  const size_t origin = static_cast<size_t>(d.srcY) * sheetW + d.srcX;
+  const span::Source src{sheet.data() + origin, sheetW, d.srcW, d.srcH, footprints ? footprints + origin : nullptr};
   span::drawQuad(f.target(), bounds, d.toDevice.inverse(), static_cast<float>(d.srcW), static_cast<float>(d.srcH),
                  d.solid ? nullptr : &src, d.colour, d.tint, span::opFor(d.blend), d.blend);
 }
@@ -193,6 +195,30 @@ TEST_F(SpanKernelTest, EveryKernelGivesThePortablePixelsBitForBit) {
                             << "x" << draws[i].srcH << (draws[i].solid ? " solid" : "");
       }
       EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k);
+    }
+  }
+}
+
+// Runs trimmed of their clear ends by a footprint map give the pixels of whole runs, on every kernel:
+// a sheet with wide clear patches, so runs start and end in them, at every blend (some may not skip).
+TEST_F(SpanKernelTest, SkippingClearFootprintsChangesNoPixel) {
+  constexpr int kW = 150, kH = 120, kSheetW = 96, kSheetH = 80;
+  std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 7);
+  for (int y = 0; y < kSheetH; ++y)
+    for (int x = 0; x < kSheetW; ++x)
+      if ((x / 7 + y / 5) % 3 == 0 || (x * x + y * y) % 11 == 0) sheet[static_cast<size_t>(y) * kSheetW + x] = 0;
+  std::vector<uint8_t> map(sheet.size());
+  span::footprintMap(sheet.data(), kSheetW, kSheetH, kSheetW, map.data());
+  for (unsigned seed : {5u, 6u, 7u}) {
+    const std::vector<Draw> draws = randomDraws(seed, 80, kW, kH, kSheetW, kSheetH);
+    span::setKernel(span::Kernel::Portable);
+    Frame want = backdrop(kW, kH);
+    for (const Draw& d : draws) run(want, sheet, kSheetW, d);
+    for (span::Kernel k : kernels()) {
+      span::setKernel(k);
+      Frame got = backdrop(kW, kH);
+      for (const Draw& d : draws) run(got, sheet, kSheetW, d, map.data());
+      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
     }
   }
 }
