@@ -151,8 +151,9 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   return q;
 }
 
-// The same quad with its runs left whole, for kernels that trim them (or cannot) themselves.
-inline Quad untrimmed(const Quad& q) {
+// The same quad with its runs left whole, for kernels that trim them (or cannot) themselves. Only the
+// vector kernels use it, so a build without them (WebAssembly) leaves it unused.
+[[maybe_unused]] inline Quad untrimmed(const Quad& q) {
   Quad whole = q;
   whole.footprints = nullptr;
   return whole;
