@@ -335,8 +335,9 @@ bool Compositor::leftClipMatters(const Texture2D* texture, const Rect& src, cons
                                  BlendFunc blend, bool flipX, bool flipY) const {
   PlacedTexture placed;
   if (!texture || !placeTexture(texture, src, quadToWorld, flipX, flipY, placed)) return false;  // draws nothing
-  // A blit copies texel to pixel and a clear fills: each pixel on its own. The span path walks each row
-  // from its first pixel inside the clip, and pixman's transformed paths are not relied on.
+  // A blit copies texel to pixel and a clear fills: each pixel on its own. The span path steps its
+  // positions from the target's origin, so it does not depend on the clip either, but it is still counted
+  // here, as are pixman's transformed paths, which are not relied on: a cautious answer only widens damage.
   const Route r = routeFor(placed, texture, color, blend);
   return !(r.pixman && (r.blit || r.op == PIXMAN_OP_CLEAR));
 }

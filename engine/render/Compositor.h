@@ -76,9 +76,9 @@ class Compositor : public Renderer {
   span::Box texelsBox(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX, bool flipY,
                       const span::Box& texels) const;
 
-  // Whether a drawTexture with these arguments can give a pixel another value when the clip's left edge
-  // cuts into the draw (the span path starts each row's walk at the first pixel inside the clip). Rows
-  // never matter, nor right edges, nor left edges at or before the draw's box. Fills never depend on it.
+  // Whether a drawTexture with these arguments may give a pixel another value when the clip's left edge
+  // cuts into the draw; answered cautiously (every draw but a blit or a clear). Rows never matter, nor
+  // right edges, nor left edges at or before the draw's box. Fills never depend on it.
   bool leftClipMatters(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, Color4B color,
                        BlendFunc blend, bool flipX, bool flipY) const;
 

@@ -3,10 +3,7 @@
 #include "tests/game/GameFixture.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"

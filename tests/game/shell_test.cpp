@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
