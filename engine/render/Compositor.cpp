@@ -48,6 +48,7 @@ struct PixmanTexture final : Texture2D::BackendData {
   int transparent = -1;  // unknown, 0 or 1: every texel fully transparent
   std::unordered_map<uint64_t, pixman_image_t*> images;
   std::vector<uint8_t> footprints;  // span::footprintMap of the picture, made on first use
+  std::unordered_map<uint64_t, std::vector<uint32_t>> tables;  // span::footprintTable per rectangle
 
   ~PixmanTexture() override { drop(); }
   void drop() {
@@ -55,6 +56,7 @@ struct PixmanTexture final : Texture2D::BackendData {
     images.clear();
     transparent = -1;
     footprints.clear();
+    tables.clear();
   }
 };
 
@@ -89,6 +91,25 @@ const uint8_t* footprintsFor(const Texture2D* texture, PixmanTexture& cache) {
   return cache.footprints.data();
 }
 
+uint64_t rectKey(int x, int y, int w, int h) {
+  return (static_cast<uint64_t>(x) << 48) | (static_cast<uint64_t>(y) << 32) | (static_cast<uint64_t>(w) << 16) |
+         static_cast<uint64_t>(h);
+}
+
+// Turned sprites and particles sample fastest from a footprint table of their rectangle (16 bytes per
+// texel), kept while the pixels stay the same; rectangles over 64K texels go without (a table would
+// outweigh the picture's use).
+const uint32_t* footprintTableFor(const Texture2D* texture, PixmanTexture& cache, int x, int y, int w, int h) {
+  if (!span::kernelUsesFootprintTables() || w * h > 65536) return nullptr;
+  std::vector<uint32_t>& table = cache.tables[rectKey(x, y, w, h)];
+  if (table.empty()) {
+    table.resize(span::footprintTableSize(w, h));
+    span::footprintTable(cache.data + static_cast<std::ptrdiff_t>(y) * texture->width() + x, w, h, texture->width(),
+                         table.data());
+  }
+  return table.data();
+}
+
 bool isTransparent(const Texture2D* texture, PixmanTexture& cache) {
   // Large pictures (a painting canvas changes every frame it is painted on) are not scanned: drawing
   // one that happens to be empty costs a draw, not a wrong pixel.
@@ -101,8 +122,7 @@ bool isTransparent(const Texture2D* texture, PixmanTexture& cache) {
 }
 
 pixman_image_t* imageFor(const Texture2D* texture, PixmanTexture& cache, int x, int y, int w, int h) {
-  const uint64_t key = (static_cast<uint64_t>(x) << 48) | (static_cast<uint64_t>(y) << 32) |
-                       (static_cast<uint64_t>(w) << 16) | static_cast<uint64_t>(h);
+  const uint64_t key = rectKey(x, y, w, h);
   auto it = cache.images.find(key);
   if (it != cache.images.end()) return it->second;
   // pixman only reads a source image; the cast does not let it write.
@@ -407,7 +427,8 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
   ++stats_.spanDraws;
   const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(cy0) * tw + cx0;
   const uint8_t* footprints = footprintsFor(texture, cache);
-  const span::Source source{cache.data + origin, tw, cw, ch, footprints ? footprints + origin : nullptr};
+  const uint32_t* table = axisAligned(toTexel) ? nullptr : footprintTableFor(texture, cache, cx0, cy0, cw, ch);
+  const span::Source source{cache.data + origin, tw, cw, ch, footprints ? footprints + origin : nullptr, table};
   span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0,
                  span::Tint::premultiplied(color), span::opFor(blend), blend);
 }

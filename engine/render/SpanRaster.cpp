@@ -297,6 +297,7 @@ struct Sampler {
   int stride, width, height;
   uint16_t tint[4];
   BlendFunc blend;
+  const uint32_t* table = nullptr;  // footprintTable of the rectangle, when given
 };
 
 // Bilinear weights have 6 bits (0..64): the AVX2 kernel multiplies texel bytes by signed weight bytes.
@@ -911,7 +912,7 @@ struct Steps8 {
 
 // Texel offsets (stored at off) and weights (one per 32-bit lane) of eight footprints, clamped like
 // clampedFootprint: before the first texel the first alone, past the last pair the last alone.
-SNUGGLO_AVX2 inline void clampedSteps(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
+SNUGGLO_AVX2 SNUGGLO_INLINE void clampedSteps(__m256i uv, __m256i vv, __m256i lastX, __m256i lastY, __m256i stride,
                                       uint32_t* off, __m256i& wx, __m256i& wy) {
   const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(kWeightOne), zero = _mm256_setzero_si256();
   __m256i ix = _mm256_srai_epi32(uv, 16), iy = _mm256_srai_epi32(vv, 16);
@@ -1056,8 +1057,204 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   }
 }
 
-// Rotated and sheared quads, eight pixels per step, clamping at the edges in the vector registers (so
-// the border pixels need no separate pass); a short last step goes through a masked load and store.
+// What the rotated path's sampling needs, in registers, for one quad.
+struct RotatedSetup {
+  const uint32_t* texels;
+  const uint32_t* below;  // the texels one row down
+  __m256i lastX, lastY, stride, one, half, pairs, tm;
+};
+
+// Texel offsets (at off) and weight byte pairs (two registers at w: (one - w, w) twice per dword, x then
+// y) of the eight steps at positions (uv, vv), clamped like clampedFootprint.
+SNUGGLO_AVX2 SNUGGLO_INLINE void footprints8(const RotatedSetup& c, __m256i uv, __m256i vv, uint32_t* off, __m256i* w) {
+  __m256i wx, wy;
+  clampedSteps(uv, vv, c.lastX, c.lastY, c.stride, off, wx, wy);
+  const __m256i px = _mm256_or_si256(_mm256_sub_epi32(c.one, wx), _mm256_slli_epi32(wx, 8));
+  const __m256i py = _mm256_or_si256(_mm256_sub_epi32(c.one, wy), _mm256_slli_epi32(wy, 8));
+  _mm256_store_si256(w, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
+  _mm256_store_si256(w + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
+}
+
+// The vertical step of eight samples from their horizontal ones (rows of pixels (0 | 4), (1 | 5), ...),
+// packed bytes in pixel order: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one
+// multiply-add each.
+template <bool kTint>
+SNUGGLO_AVX2 SNUGGLO_INLINE __m256i vertical8(const RotatedSetup& c, __m256i h0, __m256i h1, __m256i h2, __m256i h3,
+                                              __m256i py) {
+  const auto down = [&](__m256i ha, __m256i hb, __m256i wt) SNUGGLO_AVX2 {
+    const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), c.pairs), wt);
+    return _mm256_srli_epi16(_mm256_add_epi16(v, c.half), kWeightBits);
+  };
+  const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), c.tm);
+  const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), c.tm);
+  return _mm256_packus_epi16(x, s);
+}
+
+// Eight samples from the footprints footprints8 described, packed bytes in pixel order. Per footprint,
+// its top and bottom texel pairs go into one 128-bit lane, left and right bytes interleaved, so one byte
+// multiply-add per lane pair does the horizontal step of both rows.
+template <bool kTint>
+SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sample8(const RotatedSetup& c, const uint32_t* off, const __m256i* w) {
+  const __m256i px = _mm256_load_si256(w);
+  // Each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
+  const auto across = [&](uint32_t a, uint32_t e, __m256i wt) SNUGGLO_AVX2 {
+    __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c.texels + a));
+    lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(c.below + a)));
+    __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c.texels + e));
+    hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(c.below + e)));
+    const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, c.pairs), wt), kWeightBits);
+  };
+  return vertical8<kTint>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
+                          across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55)),
+                          across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA)),
+                          across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
+}
+
+// The same from a footprint table: offsets count its entries (off[i] * 4 words), each footprint ready
+// for the multiply-add.
+template <bool kTint>
+SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const uint32_t* table, const uint32_t* off,
+                                                 const __m256i* w) {
+  const __m256i px = _mm256_load_si256(w);
+  const auto across = [&](uint32_t a, uint32_t e, __m256i wt) SNUGGLO_AVX2 {
+    const __m256i fp = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(table + 4 * static_cast<size_t>(e)),
+                                           reinterpret_cast<const __m128i*>(table + 4 * static_cast<size_t>(a)));
+    return _mm256_srli_epi16(_mm256_maddubs_epi16(fp, wt), kWeightBits);
+  };
+  return vertical8<kTint>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
+                          across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55)),
+                          across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA)),
+                          across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
+}
+
+// Table entries (at off) and weight byte pairs (as footprints8) of eight steps. A covered pixel's texel
+// position lies in [-1, width) x [-1, height), where the table needs no clamping; the clamp of the
+// entry keeps steps outside the quad (lanes a window writes back unchanged) inside the table.
+SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(const RotatedSetup& c, __m256i uv, __m256i vv, __m256i tableStride,
+                                             uint32_t* off, __m256i* w) {
+  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(1), zero = _mm256_setzero_si256();
+  // lastX, lastY hold width - 2 and height - 2: entries run to width and height, one past the texel.
+  const __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(_mm256_srai_epi32(uv, 16), one), zero),
+                                      _mm256_add_epi32(c.lastX, _mm256_set1_epi32(2)));
+  const __m256i iy = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(_mm256_srai_epi32(vv, 16), one), zero),
+                                      _mm256_add_epi32(c.lastY, _mm256_set1_epi32(2)));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, tableStride), ix));
+  const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
+  const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
+  const __m256i px = _mm256_or_si256(_mm256_sub_epi32(c.one, wx), _mm256_slli_epi32(wx, 8));
+  const __m256i py = _mm256_or_si256(_mm256_sub_epi32(c.one, wy), _mm256_slli_epi32(wy, 8));
+  _mm256_store_si256(w, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
+  _mm256_store_si256(w + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
+}
+
+// Eight packed samples blended over eight destination pixels, without branches: the blends are exact
+// for opaque and for clear samples too, and tests for those cases mispredict at every edge of a shape.
+template <Op kOp>
+SNUGGLO_AVX2 SNUGGLO_INLINE __m256i blendPacked(__m256i p, __m256i dst, BlendFunc blend) {
+  const __m256i zero = _mm256_setzero_si256();
+  if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
+    // 255 - alpha of each pixel in all four of its bytes, widened like the destination.
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                                3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(p, alphaBytes), _mm256_set1_epi8(-1));
+    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(ia, zero)));
+    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(ia, zero)));
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    if constexpr (kOp == Op::Over) return _mm256_adds_epu8(out, p);
+    else return out;
+  } else if constexpr (kOp == Op::Add) {
+    return _mm256_adds_epu8(p, dst);
+  } else if constexpr (kOp == Op::Src) {
+    return p;
+  } else if constexpr (kOp == Op::Generic) {
+    alignas(32) uint32_t sp[8], dp[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sp), p);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(dp), dst);
+    for (int i = 0; i < 8; ++i) dp[i] = blendGeneric(sp[i], dp[i], blend);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(dp));
+  } else {
+    const __m256i lo = blend16<kOp>(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(dst, zero));
+    const __m256i hi = blend16<kOp>(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(dst, zero));
+    return _mm256_packus_epi16(lo, hi);
+  }
+}
+
+SNUGGLO_AVX2 SNUGGLO_INLINE __m256i load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+SNUGGLO_AVX2 SNUGGLO_INLINE void store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// The runs of a quad's rows (as Rows<false> finds them, for quads the AVX2 kernel draws rotated): the
+// four edges (first and end of each source axis) step side by side in one register, where Rows keeps
+// twenty numbers that do not fit the processor's registers. An axis that does not change along a row
+// covers all or nothing of it: its rows are worked out once.
+class EdgeRows {
+ public:
+  SNUGGLO_AVX2 explicit EdgeRows(const Quad& q) : width_(q.bounds.x1 - q.bounds.x0), y_(q.bounds.y0), rowEnd_(q.bounds.y1) {
+    const AxisRows u(q.U0, q.dU, q.eU, q.loU, q.hiU), v(q.V0, q.dV, q.eV, q.loV, q.hiV);
+    // A flat axis: the rows whose position lies inside, and edges that never cut a row.
+    const auto flat = [&](const AxisRows& a, int64_t e) {
+      int r0 = 0, r1 = q.bounds.y1 - q.bounds.y0;
+      if (!Axis(e).narrow(a.P, a.lo, a.hi, r0, r1)) r0 = r1 = 0;
+      rowBegin_ = std::max(rowBegin_, q.bounds.y0 + r0);
+      rowEnd_ = std::min(rowEnd_, q.bounds.y0 + r1);
+    };
+    Edge none;  // never steps: k stays where it is
+    none.eq = none.er = 0;
+    none.s = 1;
+    Edge fu = u.first, fv = v.first, eu = u.end, ev = v.end;
+    if (u.flat) {
+      flat(u, q.eU);
+      fu = eu = none;
+      fu.k = 0;
+      eu.k = width_;
+    }
+    if (v.flat) {
+      flat(v, q.eV);
+      fv = ev = none;
+      fv.k = 0;
+      ev.k = width_;
+    }
+    // Lanes: first of u, first of v, end of u, end of v.
+    k_ = _mm256_setr_epi64x(fu.k, fv.k, eu.k, ev.k);
+    r_ = _mm256_setr_epi64x(fu.r, fv.r, eu.r, ev.r);
+    s_ = _mm256_setr_epi64x(fu.s, fv.s, eu.s, ev.s);
+    er_ = _mm256_setr_epi64x(fu.er, fv.er, eu.er, ev.er);
+    eq_ = _mm256_setr_epi64x(fu.eq, fv.eq, eu.eq, ev.eq);
+  }
+  // The run [k0, k1) of the current row (empty when k0 >= k1), then on to the next row.
+  SNUGGLO_AVX2 SNUGGLO_INLINE void next(int64_t& k0, int64_t& k1) {
+    // Largest first and smallest end: each lane against its neighbour in the same half.
+    const __m256i other = _mm256_shuffle_epi32(k_, 0x4E);
+    const __m256i gt = _mm256_cmpgt_epi64(k_, other);
+    const __m256i hi = _mm256_blendv_epi8(other, k_, gt), lo = _mm256_blendv_epi8(k_, other, gt);
+    k0 = std::max<int64_t>(0, _mm256_extract_epi64(hi, 0));
+    k1 = std::min<int64_t>(width_, _mm256_extract_epi64(lo, 2));
+    if (y_ < rowBegin_ || y_ >= rowEnd_) k1 = k0;
+    ++y_;
+    // As Edge::next, in every lane.
+    r_ = _mm256_add_epi64(r_, er_);
+    const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(s_, r_), _mm256_set1_epi64x(-1));
+    r_ = _mm256_sub_epi64(r_, _mm256_and_si256(s_, carry));
+    k_ = _mm256_sub_epi64(_mm256_add_epi64(k_, carry), eq_);
+  }
+
+ private:
+  __m256i k_, r_, s_, er_, eq_;
+  int64_t width_;
+  int y_, rowBegin_ = INT32_MIN, rowEnd_;
+};
+
+// Rotated and sheared quads, eight pixels per step.
+//
+// Rows are short (a turned 32 x 32 sprite has rows of one to six steps), and loops over a row's steps
+// end at a different count every row: their mispredicted exits cost more than the pixels. So a batch of
+// rows is first cut into groups of eight pixels, and three flat loops then run over all the groups of
+// the batch: footprints, samples, blends. No loop waits on the one before within a group, so the
+// processor overlaps the groups. A group is a window of eight pixels that writes only the lanes of its
+// run (a blend, never a masked store, which is slow on some processors); a window that would pass the
+// bounds' right edge moves left over pixels it leaves as they are. Quads narrower than a window at the
+// target's left edge go to the SSE2 kernel, which gives the same pixels.
+//   Sampling clamps in the vector registers, or with a footprint table needs no clamp at all.
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i tm = _mm256_broadcastsi128_si256(sse2::tintVector(q));
@@ -1065,75 +1262,109 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
     uprightQuad<kOp, kTint>(quad, q, tm);
     return;
   }
+  if (quad.bounds.x1 < 8) {
+    sse2::texturedQuad<kOp, kTint>(quad, q);
+    return;
+  }
   const int32_t du = quad.dU, dv = quad.dV;
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
   const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
-  const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
-  const __m256i one = _mm256_set1_epi32(kWeightOne), half = _mm256_set1_epi16(kWeightHalf);
-  const __m256i stride = _mm256_set1_epi32(q.stride);
-  const __m256i lastX = _mm256_set1_epi32(q.width - 2), lastY = _mm256_set1_epi32(q.height - 2);
+  const __m256i duv = _mm256_set1_epi32(du), dvv = _mm256_set1_epi32(dv);
   // Bytes 0..7 of a lane are one footprint's top pair (left, right), 8..15 its bottom pair: this order
   // interleaves left and right (or top and bottom) of each channel for the byte multiply-adds.
-  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
-                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-  const uint32_t* t = q.texels;
-  const uint32_t* below = q.texels + q.stride;
-  // Per row, three passes over small buffers: footprint offsets and weights, then samples, then the
-  // blend. No pass waits on the one before within a step, so the processor overlaps the steps (one
-  // pass doing all three runs slower, though it executes fewer instructions).
-  thread_local std::vector<uint32_t> buffer;
-  RowJob j{};
+  const RotatedSetup c{q.texels, q.texels + q.stride,
+                       _mm256_set1_epi32(q.width - 2), _mm256_set1_epi32(q.height - 2), _mm256_set1_epi32(q.stride),
+                       _mm256_set1_epi32(kWeightOne), _mm256_set1_epi16(kWeightHalf),
+                       _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                        0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15),
+                       tm};
+  uint32_t* const pixels = quad.target.pixels;
+  const int stride = quad.target.stride, left = quad.bounds.x0, right = quad.bounds.x1;
+
+  // The batch, one entry per group in each array: its first lane's position, its first pixel (an index
+  // into the target), and the lanes it writes (lo | hi << 8).
+  constexpr int kBatch = 64;
+  const size_t cap = static_cast<size_t>(kBatch + (right - left + 7) / 8 + 8);  // a row adds at most this many
+  thread_local std::vector<uint32_t> space;
+  const size_t words = cap * (8 + 16 + 8 + 4) + 8;
+  if (space.size() < words) space.resize(words);
+  uint32_t* const offsets = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(space.data()) + 31) & ~uintptr_t{31});
+  __m256i* const weights = reinterpret_cast<__m256i*>(offsets + cap * 8);    // two per group
+  uint32_t* const samples = reinterpret_cast<uint32_t*>(weights + cap * 2);  // eight per group
+  int32_t* const gU = reinterpret_cast<int32_t*>(samples + cap * 8);
+  int32_t* const gV = gU + cap;
+  int32_t* const gAt = gV + cap;
+  int32_t* const gLanes = gAt + cap;
+  int count = 0;
+
+  const uint32_t* const table = q.table;
+  const __m256i tableStride = _mm256_set1_epi32(q.width + 1);
+  const auto flush = [&]() SNUGGLO_AVX2 __attribute__((always_inline)) {
+    if (table) {
+      for (int g = 0; g < count; ++g)
+        tableSteps8(c, _mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0),
+                    tableStride, offsets + 8 * g, weights + 2 * g);
+      for (int g = 0; g < count; ++g)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g),
+                           sampleTable8<kTint>(c, table, offsets + 8 * g, weights + 2 * g));
+    } else {
+      for (int g = 0; g < count; ++g)
+        footprints8(c, _mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0),
+                    offsets + 8 * g, weights + 2 * g);
+      for (int g = 0; g < count; ++g)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g), sample8<kTint>(c, offsets + 8 * g, weights + 2 * g));
+    }
+    for (int g = 0; g < count; ++g) {
+      uint32_t* d = pixels + gAt[g];
+      const __m256i dst = load8(d);
+      const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + 8 * g));
+      const int lanes = gLanes[g];
+      const __m256i keep = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(lanes & 0xFF), steps),
+                                           _mm256_cmpgt_epi32(steps, _mm256_set1_epi32((lanes >> 8) - 1)));
+      store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
+    }
+    count = 0;
+  };
+
   // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
-  const Quad whole = untrimmed(quad);
-  Rows<false> rows(whole);
-  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
-    if (!rows.next(j)) continue;
-    const size_t groups = (static_cast<size_t>(j.n) + 7) / 8;
-    if (buffer.size() < groups * 32 + 8) buffer.resize(groups * 32 + 8);
-    uint32_t* samples = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(buffer.data()) + 31) & ~uintptr_t{31});
-    uint32_t* offsets = samples + groups * 8;  // clamped, so never negative
-    __m256i* weights = reinterpret_cast<__m256i*>(offsets + groups * 8);  // x and y byte pairs per step
-    __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(j.U), du0);
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(j.V), dv0);
-    for (size_t g = 0; g < groups; ++g) {
-      __m256i wx, wy;
-      clampedSteps(uv, vv, lastX, lastY, stride, offsets + 8 * g, wx, wy);
-      // Weight byte pairs (one - w, w), two per dword.
-      const __m256i px = _mm256_or_si256(_mm256_sub_epi32(one, wx), _mm256_slli_epi32(wx, 8));
-      const __m256i py = _mm256_or_si256(_mm256_sub_epi32(one, wy), _mm256_slli_epi32(wy, 8));
-      _mm256_store_si256(weights + 2 * g, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
-      _mm256_store_si256(weights + 2 * g + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
-      uv = _mm256_add_epi32(uv, du8);
-      vv = _mm256_add_epi32(vv, dv8);
+  EdgeRows rows(quad);
+  const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
+  int64_t Ur = quad.U0, Vr = quad.V0;
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y, Ur += quad.eU, Vr += quad.eV) {
+    int64_t k0, k1;
+    rows.next(k0, k1);
+    if (k0 >= k1) continue;
+    const int n = static_cast<int>(k1 - k0), x = left + static_cast<int>(k0);
+    const int32_t U = static_cast<int32_t>(Ur + k0 * du), V = static_cast<int32_t>(Vr + k0 * dv);
+    const int32_t at = y * stride + x;
+    // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
+    // not wait on memory (a prefetch past the row's end does no harm).
+    for (int k = 0; k < n + 15; k += 48) {
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k + 16), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k + 32), _MM_HINT_T0);
     }
-    for (size_t g = 0; g < groups; ++g) {
-      const uint32_t* off = offsets + 8 * g;
-      const __m256i px = _mm256_load_si256(weights + 2 * g), py = _mm256_load_si256(weights + 2 * g + 1);
-      // Horizontal: each lane holds one pixel's footprint, pixels (0 | 4), (1 | 5), (2 | 6), (3 | 7).
-      const auto across = [&](uint32_t a, uint32_t e, __m256i w) SNUGGLO_AVX2 {
-        __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + a));
-        lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lo), reinterpret_cast<const double*>(below + a)));
-        __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t + e));
-        hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(hi), reinterpret_cast<const double*>(below + e)));
-        const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-        return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, pairs), w), kWeightBits);
-      };
-      const __m256i h0 = across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00));
-      const __m256i h1 = across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55));
-      const __m256i h2 = across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA));
-      const __m256i h3 = across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF));
-      // Vertical: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one multiply-add.
-      const auto down = [&](__m256i ha, __m256i hb, __m256i w) SNUGGLO_AVX2 {
-        const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), pairs), w);
-        return _mm256_srli_epi16(_mm256_add_epi16(v, half), kWeightBits);
-      };
-      const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), tm);
-      const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), tm);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g), _mm256_packus_epi16(x, s));
+    // Groups at 0, 8, 16, ... of the run; each writes lanes [shift, shift + min(8, n - k)) of a window
+    // moved left by shift where it would pass the right edge.
+    const int total = (n + 7) / 8;
+    for (int g0 = 0; g0 < total; g0 += 8) {
+      const __m256i k = _mm256_slli_epi32(_mm256_add_epi32(steps, _mm256_set1_epi32(g0)), 3);
+      const __m256i shift = _mm256_max_epi32(zero, _mm256_sub_epi32(_mm256_add_epi32(k, _mm256_set1_epi32(x + 8)),
+                                                                    _mm256_set1_epi32(right)));
+      const __m256i start = _mm256_sub_epi32(k, shift);
+      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(_mm256_set1_epi32(n), k));
+      const int g = count + g0;
+      store8(reinterpret_cast<uint32_t*>(gU + g), _mm256_add_epi32(_mm256_set1_epi32(U), _mm256_mullo_epi32(start, duv)));
+      store8(reinterpret_cast<uint32_t*>(gV + g), _mm256_add_epi32(_mm256_set1_epi32(V), _mm256_mullo_epi32(start, dvv)));
+      store8(reinterpret_cast<uint32_t*>(gAt + g), _mm256_add_epi32(_mm256_set1_epi32(at), start));
+      store8(reinterpret_cast<uint32_t*>(gLanes + g),
+             _mm256_or_si256(shift, _mm256_slli_epi32(_mm256_add_epi32(shift, width), 8)));
     }
-    blendRow<kOp>(j.d, j.n, samples, q.blend);
+    count += total;
+    if (count >= kBatch) flush();
   }
+  flush();
 }
 
 template <Op kOp>
@@ -1263,6 +1494,29 @@ void footprintMap(const uint32_t* pixels, int width, int height, int stride, uin
     }
   }
 }
+
+size_t footprintTableSize(int width, int height) {
+  return static_cast<size_t>(width + 1) * static_cast<size_t>(height + 1) * 4;
+}
+
+void footprintTable(const uint32_t* pixels, int width, int height, int stride, uint32_t* out) {
+  const auto at = [&](int x, int y) {
+    return pixels[static_cast<std::ptrdiff_t>(std::clamp(y, 0, height - 1)) * stride + std::clamp(x, 0, width - 1)];
+  };
+  for (int y = -1; y < height; ++y)
+    for (int x = -1; x < width; ++x, out += 4) {
+      const uint32_t q[4] = {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)};
+      // Per footprint row, the left and right texels' bytes alternate: b b g g r r a a.
+      uint8_t* b = reinterpret_cast<uint8_t*>(out);
+      for (int row = 0; row < 2; ++row)
+        for (int ch = 0; ch < 4; ++ch) {
+          b[8 * row + 2 * ch] = static_cast<uint8_t>(q[2 * row] >> (8 * ch));
+          b[8 * row + 2 * ch + 1] = static_cast<uint8_t>(q[2 * row + 1] >> (8 * ch));
+        }
+    }
+}
+
+bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2; }
 
 Box Box::intersect(const Box& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
@@ -1397,7 +1651,8 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
   }
   // The vector kernels form texel offsets with 16-bit multiplies.
   const Kernel kernel = (src.stride > 32767 || src.height > 32767) ? Kernel::Portable : g_kernel;
-  const Sampler sampler{src.pixels, src.stride, src.width, src.height, {tint.m[0], tint.m[1], tint.m[2], tint.m[3]}, blend};
+  const Sampler sampler{src.pixels, src.stride, src.width, src.height, {tint.m[0], tint.m[1], tint.m[2], tint.m[3]}, blend,
+                        padded.empty() ? src.footprintTexels : nullptr};
   texturedFor(op, kernel, !tint.identity())(quad, sampler);
 }
 

@@ -31,6 +31,9 @@ struct Source {
   // Optional, from footprintMap of the whole picture (pointing at this rectangle's top-left entry, with
   // the texels' stride): lets a run skip its pixels whose samples are certainly zero.
   const uint8_t* footprints = nullptr;
+  // Optional, from footprintTable of this rectangle: lets the kernels that use it read each pixel's
+  // footprint with one load.
+  const uint32_t* footprintTexels = nullptr;
 };
 
 // Per texel of a picture: 1 when the 2 x 2 block of texels with that texel at its top-left has any
@@ -38,6 +41,16 @@ struct Source {
 // zero, and blends that keep the destination where the source is zero can skip such pixels. Worth
 // computing once per picture and keeping while its pixels stay the same.
 void footprintMap(const uint32_t* pixels, int width, int height, int stride, uint8_t* out);
+
+// Per texel position (x, y) of a rectangle, x in [-1, width), y in [-1, height): the 2 x 2 footprint with
+// that texel at its top-left, its coordinates clamped into the rectangle (so the table has a border that
+// repeats the edges), as 16 bytes in the order the vector kernels multiply them. A sample from it equals
+// the clamped sample and needs neither a clamp nor a shuffle. (width + 1) x (height + 1) entries of four
+// words, rows from y = -1; footprintTableSize gives the number of words.
+size_t footprintTableSize(int width, int height);
+void footprintTable(const uint32_t* pixels, int width, int height, int stride, uint32_t* out);
+// Whether the current kernel reads footprint tables (it samples without them too).
+bool kernelUsesFootprintTables();
 
 // How a fragment meets the destination. The named ones have their own loops; Generic evaluates any pair
 // of blend factors per channel (slow, for the rare pairs particle files may name).

@@ -66,14 +66,22 @@ struct Draw {
   span::Box clip;
 };
 
-// `footprints`, when given, is span::footprintMap of the whole sheet.
-void run(Frame& f, const std::vector<uint32_t>& sheet, int sheetW, const Draw& d, const uint8_t* footprints = nullptr) {
+// `footprints`, when given, is span::footprintMap of the whole sheet; `table` asks for a footprint table
+// of the draw's rectangle.
+void run(Frame& f, const std::vector<uint32_t>& sheet, int sheetW, const Draw& d, const uint8_t* footprints = nullptr,
+         bool table = false) {
   const Rect r = d.toDevice.applyRect(Rect(0, 0, static_cast<float>(d.srcW), static_cast<float>(d.srcH)));
   const span::Box box{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
                       static_cast<int>(std::ceil(r.getMaxX())), static_cast<int>(std::ceil(r.getMaxY()))};
   const span::Box bounds = box.intersect(d.clip).intersect({0, 0, f.w, f.h});
   const size_t origin = static_cast<size_t>(d.srcY) * sheetW + d.srcX;
-  const span::Source src{sheet.data() + origin, sheetW, d.srcW, d.srcH, footprints ? footprints + origin : nullptr};
+  std::vector<uint32_t> entries;
+  if (table) {
+    entries.resize(span::footprintTableSize(d.srcW, d.srcH));
+    span::footprintTable(sheet.data() + origin, d.srcW, d.srcH, sheetW, entries.data());
+  }
+  const span::Source src{sheet.data() + origin, sheetW, d.srcW, d.srcH, footprints ? footprints + origin : nullptr,
+                         table ? entries.data() : nullptr};
   span::drawQuad(f.target(), bounds, d.toDevice.inverse(), static_cast<float>(d.srcW), static_cast<float>(d.srcH),
                  d.solid ? nullptr : &src, d.colour, d.tint, span::opFor(d.blend), d.blend);
 }
@@ -218,6 +226,25 @@ TEST_F(SpanKernelTest, SkippingClearFootprintsChangesNoPixel) {
       span::setKernel(k);
       Frame got = backdrop(kW, kH);
       for (const Draw& d : draws) run(got, sheet, kSheetW, d, map.data());
+      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
+    }
+  }
+}
+
+// A footprint table (each rectangle's footprints laid out for one load, its edges repeated) gives the
+// pixels of plain sampling, on every kernel that reads one.
+TEST_F(SpanKernelTest, FootprintTablesChangeNoPixel) {
+  constexpr int kW = 150, kH = 120, kSheetW = 96, kSheetH = 80;
+  const std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 11);
+  for (unsigned seed : {8u, 9u, 10u}) {
+    const std::vector<Draw> draws = randomDraws(seed, 80, kW, kH, kSheetW, kSheetH);
+    span::setKernel(span::Kernel::Portable);
+    Frame want = backdrop(kW, kH);
+    for (const Draw& d : draws) run(want, sheet, kSheetW, d);
+    for (span::Kernel k : kernels()) {
+      span::setKernel(k);
+      Frame got = backdrop(kW, kH);
+      for (const Draw& d : draws) run(got, sheet, kSheetW, d, nullptr, true);
       EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
     }
   }
