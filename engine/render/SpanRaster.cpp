@@ -1111,15 +1111,16 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sample8(const RotatedSetup& c, const uint32_
                           across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
 }
 
-// The same from a footprint table: offsets count its entries (off[i] * 4 words), each footprint ready
-// for the multiply-add.
+// The same from a footprint table: offsets are bytes from its start, each footprint ready for the
+// multiply-add.
 template <bool kTint>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const uint32_t* table, const uint32_t* off,
                                                  const __m256i* w) {
   const __m256i px = _mm256_load_si256(w);
   const auto across = [&](uint32_t a, uint32_t e, __m256i wt) SNUGGLO_AVX2 {
-    const __m256i fp = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(table + 4 * static_cast<size_t>(e)),
-                                           reinterpret_cast<const __m128i*>(table + 4 * static_cast<size_t>(a)));
+    const char* entries = reinterpret_cast<const char*>(table);
+    const __m256i fp = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(entries + e),
+                                           reinterpret_cast<const __m128i*>(entries + a));
     return _mm256_srli_epi16(_mm256_maddubs_epi16(fp, wt), kWeightBits);
   };
   return vertical8<kTint>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
@@ -1139,7 +1140,8 @@ SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(const RotatedSetup& c, __m256i uv, 
                                       _mm256_add_epi32(c.lastX, _mm256_set1_epi32(2)));
   const __m256i iy = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(_mm256_srai_epi32(vv, 16), one), zero),
                                       _mm256_add_epi32(c.lastY, _mm256_set1_epi32(2)));
-  _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_add_epi32(_mm256_madd_epi16(iy, tableStride), ix));
+  // Byte offsets (16 bytes an entry), so the loads need no scaling of their own.
+  _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_slli_epi32(_mm256_add_epi32(_mm256_madd_epi16(iy, tableStride), ix), 4));
   const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
   const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
   const __m256i px = _mm256_or_si256(_mm256_sub_epi32(c.one, wx), _mm256_slli_epi32(wx, 8));

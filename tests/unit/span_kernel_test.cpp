@@ -250,6 +250,37 @@ TEST_F(SpanKernelTest, FootprintTablesChangeNoPixel) {
   }
 }
 
+// Quarter turns map one source axis onto the other, so along a row one axis does not move at all and
+// covers a row whole or not at all; mirrored, stretched and clipped, on every kernel.
+TEST_F(SpanKernelTest, QuarterTurnsGiveThePortablePixels) {
+  constexpr int kW = 90, kH = 70, kSheetW = 64, kSheetH = 48;
+  const std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 13);
+  const Affine quarter{0, 1, -1, 0, 0, 0}, threeQuarters{0, -1, 1, 0, 0, 0};
+  std::vector<Draw> draws;
+  for (const Affine& turn : {quarter, threeQuarters})
+    for (float sx : {1.0f, -1.7f, 0.6f})
+      for (const span::Box& clip : {span::Box{0, 0, kW, kH}, span::Box{13, 9, 61, 40}}) {
+        Draw d{};
+        d.toDevice = placed(40.3f + sx, 33.6f, turn, sx, 1.3f, 30, 22);
+        d.srcX = 5, d.srcY = 7, d.srcW = 30, d.srcH = 22;
+        d.tint = span::Tint::premultiplied({200, 255, 160, 230});
+        d.colour = argb(230, 180, 230, 144);
+        d.blend = draws.size() % 2 ? BlendFunc::additive() : BlendFunc::normal();
+        d.clip = clip;
+        draws.push_back(d);
+      }
+  span::setKernel(span::Kernel::Portable);
+  Frame want = backdrop(kW, kH);
+  for (const Draw& d : draws) run(want, sheet, kSheetW, d);
+  for (span::Kernel k : kernels())
+    for (bool table : {false, true}) {
+      span::setKernel(k);
+      Frame got = backdrop(kW, kH);
+      for (const Draw& d : draws) run(got, sheet, kSheetW, d, nullptr, table);
+      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << (table ? " with tables" : "");
+    }
+}
+
 // Fixed frames whose fingerprints are stored: a turned, tinted sprite; a shower of additive dots; an
 // upright magnified picture between pixel centres; an eraser and a turned fill. Pixels change only
 // when the rules in SpanRaster.cpp change on purpose; then the new values are printed here.
