@@ -1129,25 +1129,26 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const ui
                           across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
 }
 
-// Table entries (at off) and weight byte pairs (as footprints8) of eight steps. A covered pixel's texel
-// position lies in [-1, width) x [-1, height), where the table needs no clamping; the clamp of the
-// entry keeps steps outside the quad (lanes a window writes back unchanged) inside the table.
-SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(const RotatedSetup& c, __m256i uv, __m256i vv, __m256i tableStride,
-                                             uint32_t* off, __m256i* w) {
-  const __m256i mask = _mm256_set1_epi32(kWeightOne - 1), one = _mm256_set1_epi32(1), zero = _mm256_setzero_si256();
-  // lastX, lastY hold width - 2 and height - 2: entries run to width and height, one past the texel.
-  const __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(_mm256_srai_epi32(uv, 16), one), zero),
-                                      _mm256_add_epi32(c.lastX, _mm256_set1_epi32(2)));
-  const __m256i iy = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(_mm256_srai_epi32(vv, 16), one), zero),
-                                      _mm256_add_epi32(c.lastY, _mm256_set1_epi32(2)));
+// Table entries (at off) and weight byte pairs (as footprints8) of eight steps whose positions are a
+// texel further on than a pixel's own (so the entry's row and column are the positions' integer parts).
+// A covered pixel's entry needs no clamping; the clamp (unsigned, so a negative one lands on the far
+// edge) keeps steps outside the quad (lanes a window writes back unchanged) inside the table.
+SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i tableStride, uint32_t* off,
+                                             __m256i* w) {
+  const __m256i ix = _mm256_min_epu32(_mm256_srai_epi32(uv, 16), _mm256_permute4x64_epi64(lastEntry, 0x00));
+  const __m256i iy = _mm256_min_epu32(_mm256_srai_epi32(vv, 16), _mm256_permute4x64_epi64(lastEntry, 0x55));
   // Byte offsets (16 bytes an entry), so the loads need no scaling of their own.
   _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_slli_epi32(_mm256_add_epi32(_mm256_madd_epi16(iy, tableStride), ix), 4));
-  const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(uv, kWeightShift), mask);
-  const __m256i wy = _mm256_and_si256(_mm256_srai_epi32(vv, kWeightShift), mask);
-  const __m256i px = _mm256_or_si256(_mm256_sub_epi32(c.one, wx), _mm256_slli_epi32(wx, 8));
-  const __m256i py = _mm256_or_si256(_mm256_sub_epi32(c.one, wy), _mm256_slli_epi32(wy, 8));
-  _mm256_store_si256(w, _mm256_or_si256(px, _mm256_slli_epi32(px, 16)));
-  _mm256_store_si256(w + 1, _mm256_or_si256(py, _mm256_slli_epi32(py, 16)));
+  // Weight w is the top six bits of a position's fraction: byte 1 of its lane, shifted down by 2. Both
+  // words of the lane get it, then become (one - w) | w << 8 = one + 255 w.
+  const __m256i fraction = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1,
+                                            1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
+  const auto pairs = [&](__m256i pos) SNUGGLO_AVX2 {
+    const __m256i wt = _mm256_srli_epi16(_mm256_shuffle_epi8(pos, fraction), kWeightShift - 8);
+    return _mm256_add_epi16(_mm256_mullo_epi16(wt, _mm256_set1_epi16(255)), _mm256_set1_epi16(kWeightOne));
+  };
+  _mm256_store_si256(w, pairs(uv));
+  _mm256_store_si256(w + 1, pairs(vv));
 }
 
 // Eight packed samples blended over eight destination pixels, without branches: the blends are exact
@@ -1246,6 +1247,18 @@ class EdgeRows {
   int y_, rowBegin_ = INT32_MIN, rowEnd_;
 };
 
+// For a group writing lanes [lo, hi) of its window, entry 9 lo + hi: all ones in the lanes it keeps.
+struct KeepLanes {
+  alignas(32) int32_t lanes[81][8];
+  constexpr KeepLanes() : lanes() {
+    for (int lo = 0; lo < 9; ++lo)
+      for (int hi = 0; hi < 9; ++hi)
+        for (int i = 0; i < 8; ++i) lanes[9 * lo + hi][i] = i < lo || i >= hi ? -1 : 0;
+  }
+};
+constexpr KeepLanes kKeepTable;
+constexpr const int32_t (&kKeepLanes)[81][8] = kKeepTable.lanes;
+
 // Rotated and sheared quads, eight pixels per step.
 //
 // Rows are short (a turned 32 x 32 sprite has rows of one to six steps), and loops over a row's steps
@@ -1285,7 +1298,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const int stride = quad.target.stride, left = quad.bounds.x0, right = quad.bounds.x1;
 
   // The batch, one entry per group in each array: its first lane's position, its first pixel (an index
-  // into the target), and the lanes it writes (lo | hi << 8).
+  // into the target), and the lanes it writes (9 lo + hi, an entry of kKeepLanes).
   constexpr int kBatch = 64;
   const size_t cap = static_cast<size_t>(kBatch + (right - left + 7) / 8 + 8);  // a row adds at most this many
   thread_local std::vector<uint32_t> space;
@@ -1302,11 +1315,14 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 
   const uint32_t* const table = q.table;
   const __m256i tableStride = _mm256_set1_epi32(q.width + 1);
+  const __m256i lastEntry = _mm256_setr_epi64x(q.width | (int64_t{q.width} << 32), q.height | (int64_t{q.height} << 32), 0, 0);
+  // A texel on: table rows and columns start at -1.
+  const __m256i du0t = _mm256_add_epi32(du0, _mm256_set1_epi32(65536)), dv0t = _mm256_add_epi32(dv0, _mm256_set1_epi32(65536));
   const auto flush = [&]() SNUGGLO_AVX2 __attribute__((always_inline)) {
     if (table) {
       for (int g = 0; g < count; ++g)
-        tableSteps8(c, _mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0),
-                    tableStride, offsets + 8 * g, weights + 2 * g);
+        tableSteps8(_mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0t), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0t),
+                    lastEntry, tableStride, offsets + 8 * g, weights + 2 * g);
       for (int g = 0; g < count; ++g)
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g),
                            sampleTable8<kTint>(c, table, offsets + 8 * g, weights + 2 * g));
@@ -1321,9 +1337,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       uint32_t* d = pixels + gAt[g];
       const __m256i dst = load8(d);
       const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + 8 * g));
-      const int lanes = gLanes[g];
-      const __m256i keep = _mm256_or_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(lanes & 0xFF), steps),
-                                           _mm256_cmpgt_epi32(steps, _mm256_set1_epi32((lanes >> 8) - 1)));
+      const __m256i keep = _mm256_load_si256(reinterpret_cast<const __m256i*>(kKeepLanes[gLanes[g]]));
       store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
     }
     count = 0;
@@ -1332,6 +1346,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
   EdgeRows rows(quad);
   const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
+  // Group g of a row starts at step 8 g: its step and position offsets.
+  const __m256i k8 = _mm256_slli_epi32(steps, 3);
+  const __m256i k8du = _mm256_mullo_epi32(k8, duv), k8dv = _mm256_mullo_epi32(k8, dvv);
   int64_t Ur = quad.U0, Vr = quad.V0;
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y, Ur += quad.eU, Vr += quad.eV) {
     int64_t k0, k1;
@@ -1348,20 +1365,28 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k + 32), _MM_HINT_T0);
     }
     // Groups at 0, 8, 16, ... of the run; each writes lanes [shift, shift + min(8, n - k)) of a window
-    // moved left by shift where it would pass the right edge.
+    // moved left by shift where it would pass the right edge (seldom: only next to that edge).
     const int total = (n + 7) / 8;
-    for (int g0 = 0; g0 < total; g0 += 8) {
-      const __m256i k = _mm256_slli_epi32(_mm256_add_epi32(steps, _mm256_set1_epi32(g0)), 3);
-      const __m256i shift = _mm256_max_epi32(zero, _mm256_sub_epi32(_mm256_add_epi32(k, _mm256_set1_epi32(x + 8)),
-                                                                    _mm256_set1_epi32(right)));
-      const __m256i start = _mm256_sub_epi32(k, shift);
-      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(_mm256_set1_epi32(n), k));
-      const int g = count + g0;
-      store8(reinterpret_cast<uint32_t*>(gU + g), _mm256_add_epi32(_mm256_set1_epi32(U), _mm256_mullo_epi32(start, duv)));
-      store8(reinterpret_cast<uint32_t*>(gV + g), _mm256_add_epi32(_mm256_set1_epi32(V), _mm256_mullo_epi32(start, dvv)));
-      store8(reinterpret_cast<uint32_t*>(gAt + g), _mm256_add_epi32(_mm256_set1_epi32(at), start));
-      store8(reinterpret_cast<uint32_t*>(gLanes + g),
-             _mm256_or_si256(shift, _mm256_slli_epi32(_mm256_add_epi32(shift, width), 8)));
+    if (total <= 8 && x + 8 * total <= right) {
+      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(_mm256_set1_epi32(n), k8));
+      store8(reinterpret_cast<uint32_t*>(gU + count), _mm256_add_epi32(_mm256_set1_epi32(U), k8du));
+      store8(reinterpret_cast<uint32_t*>(gV + count), _mm256_add_epi32(_mm256_set1_epi32(V), k8dv));
+      store8(reinterpret_cast<uint32_t*>(gAt + count), _mm256_add_epi32(_mm256_set1_epi32(at), k8));
+      store8(reinterpret_cast<uint32_t*>(gLanes + count), width);
+    } else {
+      for (int g0 = 0; g0 < total; g0 += 8) {
+        const __m256i k = _mm256_add_epi32(k8, _mm256_set1_epi32(8 * g0));
+        const __m256i shift = _mm256_max_epi32(zero, _mm256_sub_epi32(_mm256_add_epi32(k, _mm256_set1_epi32(x + 8)),
+                                                                      _mm256_set1_epi32(right)));
+        const __m256i start = _mm256_sub_epi32(k, shift);
+        const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(_mm256_set1_epi32(n), k));
+        const int g = count + g0;
+        store8(reinterpret_cast<uint32_t*>(gU + g), _mm256_add_epi32(_mm256_set1_epi32(U), _mm256_mullo_epi32(start, duv)));
+        store8(reinterpret_cast<uint32_t*>(gV + g), _mm256_add_epi32(_mm256_set1_epi32(V), _mm256_mullo_epi32(start, dvv)));
+        store8(reinterpret_cast<uint32_t*>(gAt + g), _mm256_add_epi32(_mm256_set1_epi32(at), start));
+        store8(reinterpret_cast<uint32_t*>(gLanes + g), _mm256_add_epi32(_mm256_mullo_epi32(shift, _mm256_set1_epi32(9)),
+                                                                         _mm256_add_epi32(shift, width)));
+      }
     }
     count += total;
     if (count >= kBatch) flush();
