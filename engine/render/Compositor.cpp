@@ -183,7 +183,7 @@ span::Box unite(const span::Box& a, const span::Box& b) {
 }
 
 // std::clamp(int(std::lround(v)), 0, n), without the library call for the values rectangles really have.
-int texelEdge(float v, int n) {
+inline int texelEdge(float v, int n) {
   if (!(std::fabs(v) < 1e9f)) return std::clamp(static_cast<int>(std::lround(v)), 0, n);
   if (v <= 0) return 0;
   return std::min(static_cast<int>(static_cast<double>(v) + 0.5), n);  // in double the sum truncates as lround rounds
