@@ -195,6 +195,29 @@ void BM_DrawParticles2000Additive16(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawParticles2000Additive16)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// What every draw pays before its pixels: the particles of (b) shrunk to 2 x 2 pixels, so placing,
+// routing and setting up the quad's rows is nearly all there is.
+void BM_DrawTinyParticles2000(benchmark::State& state) {
+  const bool rotated = state.range(0) != 0;
+  Compositor c(kW, kH);
+  Texture2D* dot = disc(16, true);
+  int frame = 0;
+  for (auto _ : state) {
+    c.beginFrame();
+    for (int i = 0; i < 2000; ++i) {
+      const Placement p = place(i, frame, rotated ? 1.0f : 0.0f);
+      const Affine t = Affine::translation(p.x, p.y) * Affine::rotation(degToRad(p.angle)) *
+                       Affine::scaling(0.125f, 0.125f) * Affine::translation(-8, -8);
+      c.drawTexture(dot, Rect(0, 0, 16, 16), t, {255, 200, 120, 220}, BlendFunc::additive(), false, false);
+    }
+    benchmark::DoNotOptimize(c.pixels());
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  dot->release();
+}
+BENCHMARK(BM_DrawTinyParticles2000)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // (c) The floor: copying one framebuffer.
 void BM_DrawMemcpyFramebuffer(benchmark::State& state) {
   std::vector<uint32_t> a(static_cast<size_t>(kW) * kH, 0xFF102030u), b(a.size());

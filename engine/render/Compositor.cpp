@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/resources/Texture2D.h"
@@ -61,7 +62,9 @@ struct PixmanTexture final : Texture2D::BackendData {
 };
 
 PixmanTexture& cacheFor(const Texture2D* texture) {
-  auto* cache = dynamic_cast<PixmanTexture*>(texture->backendData());
+  // The class is final, so comparing types is the cast's whole check, without its search (every draw asks).
+  Texture2D::BackendData* slot = texture->backendData();
+  auto* cache = slot && typeid(*slot) == typeid(PixmanTexture) ? static_cast<PixmanTexture*>(slot) : nullptr;
   if (!cache) {
     cache = new PixmanTexture();
     // The slot belongs to the compositor; filling it does not change the picture.
@@ -199,6 +202,13 @@ span::Box unite(const span::Box& a, const span::Box& b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+// std::clamp(int(std::lround(v)), 0, n), without the library call for the values rectangles really have.
+inline int texelEdge(float v, int n) {
+  if (!(std::fabs(v) < 1e9f)) return std::clamp(static_cast<int>(std::lround(v)), 0, n);
+  if (v <= 0) return 0;
+  return std::min(static_cast<int>(static_cast<double>(v) + 0.5), n);  // in double the sum truncates as lround rounds
+}
+
 bool nearInteger(double v, double& rounded) {
   rounded = std::round(v);
   return std::fabs(v - rounded) < 1e-3;
@@ -293,10 +303,10 @@ bool Compositor::placeTexture(const Texture2D* texture, const Rect& src, const A
   if (!texture || !(qw > 0 && qh > 0)) return false;
   // The texels sampled: the source rectangle in whole texels, kept inside the texture.
   const int tw = texture->width(), th = texture->height();
-  out.cx0 = std::clamp(static_cast<int>(std::lround(src.getMinX())), 0, tw);
-  out.cy0 = std::clamp(static_cast<int>(std::lround(src.getMinY())), 0, th);
-  const int cx1 = std::clamp(static_cast<int>(std::lround(src.getMaxX())), 0, tw);
-  const int cy1 = std::clamp(static_cast<int>(std::lround(src.getMaxY())), 0, th);
+  out.cx0 = texelEdge(src.getMinX(), tw);
+  out.cy0 = texelEdge(src.getMinY(), th);
+  const int cx1 = texelEdge(src.getMaxX(), tw);
+  const int cy1 = texelEdge(src.getMaxY(), th);
   out.cw = cx1 - out.cx0;
   out.ch = cy1 - out.cy0;
   if (out.cw <= 0 || out.ch <= 0) return false;
@@ -341,12 +351,14 @@ Compositor::Route Compositor::routeFor(const PlacedTexture& placed, const Textur
   r.toTexel = placed.toDevice.inverse();
   const Affine& toTexel = r.toTexel;
   const bool white = color.r == 255 && color.g == 255 && color.b == 255;
-  const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
-  r.centres = unitScale && nearInteger(toTexel.tx, r.rx) && nearInteger(toTexel.ty, r.ry);
-  r.blit = r.centres && toTexel.a > 0 && toTexel.d > 0;
   pixman_op_t op = PIXMAN_OP_OVER;
-  r.pixman = policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op) &&
-             (r.centres || policy_ == PathPolicy::PreferPixman || !spanBeatsPixmanBilinear(blend));
+  // The rest only matters for a draw pixman can take (most span draws are tinted or turned).
+  if (policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op)) {
+    const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
+    r.centres = unitScale && nearInteger(toTexel.tx, r.rx) && nearInteger(toTexel.ty, r.ry);
+    r.blit = r.centres && toTexel.a > 0 && toTexel.d > 0;
+    r.pixman = r.centres || policy_ == PathPolicy::PreferPixman || !spanBeatsPixmanBilinear(blend);
+  }
   r.op = op;
   return r;
 }

@@ -159,25 +159,28 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   return whole;
 }
 
-SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t d) {  // d > 0
-  const int64_t q = n / d;
-  return q - ((n % d) < 0 ? 1 : 0);
+// floor(n / s) for s > 0, with the remainder r = n - q s (0 <= r < s).
+SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t s, int64_t& r) {
+  int64_t q = n / s;
+  r = n - q * s;
+  if (r < 0) {
+    --q;
+    r += s;
+  }
+  return q;
 }
 
 // The first k with P + k s >= L (s > 0) on each row, where P moves by e from row to row: k = ceil((L -
 // P) / s), kept as a quotient and remainder, so stepping a row is a few integer operations.
 struct Edge {
-  int64_t k = 0, r = 0, s = 1, eq = 0, er = 0;
+  int64_t k = 0, r = 0;
   Edge() = default;
-  Edge(int64_t P, int64_t step, int64_t e, int64_t L) : s(step) {
-    const int64_t n = L - P;
-    k = -floorDiv(-n, s);  // ceil(n / s)
-    r = k * s - n;         // 0 <= r < s
-    eq = floorDiv(e, s);
-    er = e - eq * s;
+  SNUGGLO_INLINE Edge(int64_t P, int64_t s, int64_t L) {
+    k = -floorDiv(P - L, s, r);  // ceil((L - P) / s), r = k s - (L - P)
   }
-  // Branch-free: the carry of a turned edge comes in no pattern a predictor could learn.
-  SNUGGLO_INLINE void next() {
+  // Branch-free: the carry of a turned edge comes in no pattern a predictor could learn. The row change
+  // e = eq s + er (0 <= er < s) is the axis's, shared by its edges.
+  SNUGGLO_INLINE void next(int64_t s, int64_t eq, int64_t er) {
     r += er;
     const int64_t carry = -static_cast<int64_t>(r >= s);
     r -= s & carry;
@@ -190,10 +193,11 @@ struct Edge {
 struct AxisRows {
   bool flat = false;
   int64_t P = 0, e = 0, lo = 0, hi = 0;  // flat: the position and its change per row
+  int64_t s = 1, eq = 0, er = 0;         // else: |step| and the row change as a quotient and remainder
   Edge first, end;
   AxisRows() = default;
-  AxisRows(int64_t P0, int64_t s, int64_t e0, int64_t lo0, int64_t hi0) {
-    if (s == 0) {
+  SNUGGLO_INLINE AxisRows(int64_t P0, int64_t step, int64_t e0, int64_t lo0, int64_t hi0) {
+    if (step == 0) {
       flat = true;
       P = P0;
       e = e0;
@@ -201,12 +205,16 @@ struct AxisRows {
       hi = hi0;
       return;
     }
-    if (s < 0) {  // -P - k s in [1 - hi, 1 - lo)
-      first = Edge(-P0, -s, -e0, 1 - hi0);
-      end = Edge(-P0, -s, -e0, 1 - lo0);
+    if (step < 0) {  // -P - k step in [1 - hi, 1 - lo)
+      s = -step;
+      eq = floorDiv(-e0, s, er);
+      first = Edge(-P0, s, 1 - hi0);
+      end = Edge(-P0, s, 1 - lo0);
     } else {
-      first = Edge(P0, s, e0, lo0);
-      end = Edge(P0, s, e0, hi0);
+      s = step;
+      eq = floorDiv(e0, s, er);
+      first = Edge(P0, s, lo0);
+      end = Edge(P0, s, hi0);
     }
   }
   // Narrows [k0, k1) for the current row, then moves on to the next one.
@@ -218,8 +226,8 @@ struct AxisRows {
     }
     k0 = std::max(k0, first.k);
     k1 = std::min(k1, end.k);
-    first.next();
-    end.next();
+    first.next(s, eq, er);
+    end.next(s, eq, er);
   }
 };
 
@@ -228,7 +236,9 @@ struct AxisRows {
 template <bool kInterior>
 class Rows {
  public:
-  explicit Rows(const Quad& q) : q_(q), y_(q.bounds.y0), Ur_(q.U0), Vr_(q.V0) {
+  // Inlined into each kernel, compiled for its instruction set: out of line, the AVX2 kernels' call into
+  // code built for plain x86-64 cost about 120 ns a draw on Zen 3, more than the set-up itself.
+  SNUGGLO_INLINE explicit Rows(const Quad& q) : q_(q), y_(q.bounds.y0), Ur_(q.U0), Vr_(q.V0) {
     u_ = AxisRows(q.U0, q.dU, q.eU, q.loU, q.hiU);
     v_ = AxisRows(q.V0, q.dV, q.eV, q.loV, q.hiV);
     if constexpr (kInterior) {
