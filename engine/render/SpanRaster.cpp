@@ -1211,28 +1211,27 @@ class EdgeRows {
       rowBegin_ = std::max(rowBegin_, q.bounds.y0 + r0);
       rowEnd_ = std::min(rowEnd_, q.bounds.y0 + r1);
     };
-    Edge none;  // never steps: k stays where it is
-    none.eq = none.er = 0;
-    none.s = 1;
+    // A flat axis's edges never cut a row: no step, no carry.
+    int64_t su = u.s, sv = v.s, equ = u.eq, eqv = v.eq, eru = u.er, erv = v.er;
     Edge fu = u.first, fv = v.first, eu = u.end, ev = v.end;
     if (u.flat) {
       flat(u, q.eU);
-      fu = eu = none;
-      fu.k = 0;
+      fu = eu = Edge();
       eu.k = width_;
+      su = 1, equ = eru = 0;
     }
     if (v.flat) {
       flat(v, q.eV);
-      fv = ev = none;
-      fv.k = 0;
+      fv = ev = Edge();
       ev.k = width_;
+      sv = 1, eqv = erv = 0;
     }
     // Lanes: first of u, first of v, end of u, end of v.
     k_ = _mm256_setr_epi64x(fu.k, fv.k, eu.k, ev.k);
     r_ = _mm256_setr_epi64x(fu.r, fv.r, eu.r, ev.r);
-    s_ = _mm256_setr_epi64x(fu.s, fv.s, eu.s, ev.s);
-    er_ = _mm256_setr_epi64x(fu.er, fv.er, eu.er, ev.er);
-    eq_ = _mm256_setr_epi64x(fu.eq, fv.eq, eu.eq, ev.eq);
+    s_ = _mm256_setr_epi64x(su, sv, su, sv);
+    er_ = _mm256_setr_epi64x(eru, erv, eru, erv);
+    eq_ = _mm256_setr_epi64x(equ, eqv, equ, eqv);
   }
   // The run [k0, k1) of the current row (empty when k0 >= k1), then on to the next row.
   SNUGGLO_AVX2 SNUGGLO_INLINE void next(int64_t& k0, int64_t& k1) {
