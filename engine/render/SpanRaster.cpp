@@ -327,13 +327,25 @@ inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V)
 namespace portable {
 
 typedef uint8_t u8x8 __attribute__((vector_size(8)));
+typedef uint8_t u8x16 __attribute__((vector_size(16)));
 typedef uint16_t u16x8 __attribute__((vector_size(16)));
 typedef int16_t i16x8 __attribute__((vector_size(16)));
+typedef uint32_t u32x2 __attribute__((vector_size(8)));
+typedef uint64_t u64x2 __attribute__((vector_size(16)));
+
+// Bytes 0..7 or 8..15 of v widened to 16 bits. Interleaving with zeros, not __builtin_convertvector:
+// GCC splits that into two halves and swaps them back, three instructions too many on every load.
+inline u16x8 widenLow(u8x16 v) {
+  return (u16x8)__builtin_shufflevector(v, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+inline u16x8 widenHigh(u8x16 v) {
+  return (u16x8)__builtin_shufflevector(v, u8x16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
 
 inline u16x8 load2(const uint32_t* p) {
-  u8x8 b;
+  uint64_t b;  // through a scalar: a copy into part of a vector can go through the stack
   std::memcpy(&b, p, 8);
-  return __builtin_convertvector(b, u16x8);
+  return widenLow((u8x16)u64x2{b, 0});
 }
 
 inline u16x8 load1(const uint32_t* p) {
@@ -367,13 +379,23 @@ inline i16x8 weights(int32_t a, int32_t b) {
   return i16x8{wa, wa, wa, wa, wb, wb, wb, wb};
 }
 
+// One texel row of the footprints of pixels A and B: both left texels in `left` (A low, B high), both
+// right ones in `right`.
+inline void texelPairs(const uint32_t* pa, const uint32_t* pb, u16x8& left, u16x8& right) {
+  u32x2 a, b;
+  std::memcpy(&a, pa, 8);
+  std::memcpy(&b, pb, 8);
+  const u8x16 ab = (u8x16)__builtin_shufflevector(a, b, 0, 2, 1, 3);
+  left = widenLow(ab);
+  right = widenHigh(ab);
+}
+
 // Samples A (low half) and B (high half) from their footprints.
 inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
-  const u16x8 ta = load2(pa), tb = load2(pb), ba = load2(pa + stride), bb = load2(pb + stride);
-  const i16x8 t0 = (i16x8)__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11);
-  const i16x8 t1 = (i16x8)__builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15);
-  const i16x8 b0 = (i16x8)__builtin_shufflevector(ba, bb, 0, 1, 2, 3, 8, 9, 10, 11);
-  const i16x8 b1 = (i16x8)__builtin_shufflevector(ba, bb, 4, 5, 6, 7, 12, 13, 14, 15);
+  u16x8 tl, tr, bl, br;
+  texelPairs(pa, pb, tl, tr);
+  texelPairs(pa + stride, pb + stride, bl, br);
+  const i16x8 t0 = (i16x8)tl, t1 = (i16x8)tr, b0 = (i16x8)bl, b1 = (i16x8)br;
   const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
   const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
   return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
@@ -451,13 +473,27 @@ void texturedQuad(const Quad& quad, const Sampler& q) {
       blend1<kOp>(j.d + at, tinted(sample2(f.p, f.p, q.stride, weights(f.wx, f.wx), weights(f.wy, f.wy))), q.blend);
     };
     for (; k < j.k0; ++k, U += dU, V += dV) single(k);
-    for (; k + 1 < j.k1; k += 2) {
-      const int32_t U1 = U + dU, V1 = V + dV;
-      const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
-                              weights(weightOf(U), weightOf(U1)), weights(weightOf(V), weightOf(V1)));
-      blendPair<kOp>(j.d + k, tinted(s), q.blend);
-      U = U1 + dU;
-      V = V1 + dV;
+    if (k + 1 < j.k1) {
+      // A weight depends only on the low 16 bits of its position, which 16-bit lanes step exactly (mod
+      // 2^16): each pixel's weight in its four lanes, A then B.
+      const auto lanes = [](uint32_t a, uint32_t b) {
+        const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
+        return u16x8{la, la, la, la, lb, lb, lb, lb};
+      };
+      const uint32_t u = static_cast<uint32_t>(U), v = static_cast<uint32_t>(V);
+      const uint32_t du = static_cast<uint32_t>(dU), dv = static_cast<uint32_t>(dV);
+      u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+      const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+      for (; k + 1 < j.k1; k += 2) {
+        const int32_t U1 = U + dU, V1 = V + dV;
+        const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
+                                (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift));
+        blendPair<kOp>(j.d + k, tinted(s), q.blend);
+        U = U1 + dU;
+        V = V1 + dV;
+        fu += su;
+        fv += sv;
+      }
     }
     for (; k < j.n; ++k, U += dU, V += dV) single(k);
   }
