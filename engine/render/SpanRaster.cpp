@@ -444,58 +444,72 @@ inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
         return;
       }
     }
-    if constexpr (kOp == Op::Over || kOp == Op::Add) {
-      uint64_t any;
-      const u8x8 b = __builtin_convertvector(s, u8x8);
-      std::memcpy(&any, &b, 8);
-      if (any == 0) return;  // both clear: nothing changes
-    }
+    // No early-out for clear samples: blending zero leaves the destination exactly as it was, and the
+    // branch would mispredict at every edge of a shape.
     store2(d, blend2<kOp>(s, load2(d)));
   }
 }
 
+// clampedFootprint without branches: which pixels of a row's ends need clamping follows no pattern.
+inline Footprint clamped(const Sampler& s, int32_t U, int32_t V) {
+  const int ix = U >> 16, iy = V >> 16, lx = s.width - 2, ly = s.height - 2;
+  int32_t wx = weightOf(U), wy = weightOf(V);
+  wx = ix < 0 ? 0 : wx;
+  wx = ix > lx ? kWeightOne : wx;
+  wy = iy < 0 ? 0 : wy;
+  wy = iy > ly ? kWeightOne : wy;
+  const int cx = std::clamp(ix, 0, lx), cy = std::clamp(iy, 0, ly);
+  return {s.texels + static_cast<std::ptrdiff_t>(cy) * s.stride + cx, wx, wy};
+}
+
 template <Op kOp, bool kTint>
-void texturedQuad(const Quad& quad, const Sampler& q) {
+void texturedQuad(const Quad& quad, const Sampler& sampler) {
+  const Sampler q = sampler;  // a copy the destination stores cannot alias, so it stays in registers
   const u16x8 tm = {q.tint[0], q.tint[1], q.tint[2], q.tint[3], q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
   const auto tinted = [&](u16x8 s) {
     if constexpr (kTint) return (u16x8)((s * tm + 128) >> 8);
     else return s;
   };
-  const int32_t dU = quad.dU, dV = quad.dV;
+  // Positions step in unsigned arithmetic: one step past a run's end may leave the int32 range.
+  const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
+  // A weight depends only on the low 16 bits of its position, which 16-bit lanes step exactly (mod 2^16).
+  const auto lanes = [](uint32_t a, uint32_t b) {
+    const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
+    return u16x8{la, la, la, la, lb, lb, lb, lb};
+  };
+  const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
   RowJob j{};
   Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
-    int32_t U = j.U, V = j.V;
-    int k = 0;
-    const auto single = [&](int at) {
-      const Footprint f = clampedFootprint(q, U, V);
-      blend1<kOp>(j.d + at, tinted(sample2(f.p, f.p, q.stride, weights(f.wx, f.wx), weights(f.wy, f.wy))), q.blend);
-    };
-    for (; k < j.k0; ++k, U += dU, V += dV) single(k);
-    if (k + 1 < j.k1) {
-      // A weight depends only on the low 16 bits of its position, which 16-bit lanes step exactly (mod
-      // 2^16): each pixel's weight in its four lanes, A then B.
-      const auto lanes = [](uint32_t a, uint32_t b) {
-        const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
-        return u16x8{la, la, la, la, lb, lb, lb, lb};
-      };
-      const uint32_t u = static_cast<uint32_t>(U), v = static_cast<uint32_t>(V);
-      const uint32_t du = static_cast<uint32_t>(dU), dv = static_cast<uint32_t>(dV);
-      u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
-      const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
-      for (; k + 1 < j.k1; k += 2) {
-        const int32_t U1 = U + dU, V1 = V + dV;
-        const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
-                                (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift));
-        blendPair<kOp>(j.d + k, tinted(s), q.blend);
-        U = U1 + dU;
-        V = V1 + dV;
-        fu += su;
-        fv += sv;
+    uint32_t u = static_cast<uint32_t>(j.U), v = static_cast<uint32_t>(j.V);
+    // Two pixels per step everywhere: clamped footprints outside the interior (a row's last pixel on its
+    // own, its partner only sampled: clamped, it reads inside the source), plain ones inside.
+    for (int k = 0; k < j.n;) {
+      if (k >= j.k0 && k + 1 < j.k1) {
+        u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+        for (; k + 1 < j.k1; k += 2) {
+          const int32_t U = static_cast<int32_t>(u), V = static_cast<int32_t>(v);
+          const int32_t U1 = static_cast<int32_t>(u + du), V1 = static_cast<int32_t>(v + dv);
+          const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
+                                  (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift));
+          blendPair<kOp>(j.d + k, tinted(s), q.blend);
+          u += 2 * du;
+          v += 2 * dv;
+          fu += su;
+          fv += sv;
+        }
+        continue;
       }
+      const Footprint a = clamped(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
+      const Footprint b = clamped(q, static_cast<int32_t>(u + du), static_cast<int32_t>(v + dv));
+      const u16x8 s = tinted(sample2(a.p, b.p, q.stride, weights(a.wx, b.wx), weights(a.wy, b.wy)));
+      if (k + 1 < j.n) blendPair<kOp>(j.d + k, s, q.blend);
+      else blend1<kOp>(j.d + k, s, q.blend);
+      k += 2;
+      u += 2 * du;
+      v += 2 * dv;
     }
-    for (; k < j.n; ++k, U += dU, V += dV) single(k);
   }
 }
 
