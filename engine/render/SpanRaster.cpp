@@ -499,6 +499,13 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
           fu += su;
           fv += sv;
         }
+        if (k < j.k1) {  // an odd one left: sampled as A of a pair with itself
+          const uint32_t* p = interiorFootprint(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
+          blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift))), q.blend);
+          ++k;
+          u += du;
+          v += dv;
+        }
         continue;
       }
       const Footprint a = clamped(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
