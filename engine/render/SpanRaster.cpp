@@ -450,6 +450,20 @@ inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
   }
 }
 
+// Over and OverAlpha, four pixels: s0 into d[0], d[1], s1 into d[2], d[3]. One opaque test for all four
+// halves the branches; when it fails, the opaque ones among them blend to themselves.
+template <Op kOp>
+inline void blendQuad(uint32_t* d, u16x8 s0, u16x8 s1) {
+  const u16x8 a = s0 & s1;
+  if ((a[3] & a[7]) == 255) {
+    store2(d, s0);
+    store2(d + 2, s1);
+  } else {
+    store2(d, blend2<kOp>(s0, load2(d)));
+    store2(d + 2, blend2<kOp>(s1, load2(d + 2)));
+  }
+}
+
 // clampedFootprint without branches: which pixels of a row's ends need clamping follows no pattern.
 inline Footprint clamped(const Sampler& s, int32_t U, int32_t V) {
   const int ix = U >> 16, iy = V >> 16, lx = s.width - 2, ly = s.height - 2;
@@ -483,17 +497,35 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
     uint32_t u = static_cast<uint32_t>(j.U), v = static_cast<uint32_t>(j.V);
-    // Two pixels per step everywhere: clamped footprints outside the interior (a row's last pixel on its
-    // own, its partner only sampled: clamped, it reads inside the source), plain ones inside.
+    // Pixels in pairs: plain footprints in the interior, clamped ones outside it (a row's last pixel on
+    // its own, its partner only sampled: clamped, it reads inside the source).
     for (int k = 0; k < j.n;) {
       if (k >= j.k0 && k + 1 < j.k1) {
         u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+        // The samples of pixels (k + i, k + i + 1), weights from the lanes (wu, wv).
+        const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
+          const int32_t Ua = static_cast<int32_t>(u + i * du), Va = static_cast<int32_t>(v + i * dv);
+          const int32_t Ub = static_cast<int32_t>(u + (i + 1) * du), Vb = static_cast<int32_t>(v + (i + 1) * dv);
+          return tinted(sample2(interiorFootprint(q, Ua, Va), interiorFootprint(q, Ub, Vb), q.stride,
+                                (i16x8)(wu >> kWeightShift), (i16x8)(wv >> kWeightShift)));
+        };
+        if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+          // Two pairs per step, for the shared opaque test (more than two ran slower, and other
+          // blends, which test nothing, ran slower two by two).
+          for (; k + 3 < j.k1; k += 4) {
+            const u16x8 s0 = pairAt(0, fu, fv);
+            fu += su;
+            fv += sv;
+            const u16x8 s1 = pairAt(2, fu, fv);
+            fu += su;
+            fv += sv;
+            blendQuad<kOp>(j.d + k, s0, s1);
+            u += 4 * du;
+            v += 4 * dv;
+          }
+        }
         for (; k + 1 < j.k1; k += 2) {
-          const int32_t U = static_cast<int32_t>(u), V = static_cast<int32_t>(v);
-          const int32_t U1 = static_cast<int32_t>(u + du), V1 = static_cast<int32_t>(v + dv);
-          const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
-                                  (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift));
-          blendPair<kOp>(j.d + k, tinted(s), q.blend);
+          blendPair<kOp>(j.d + k, pairAt(0, fu, fv), q.blend);
           u += 2 * du;
           v += 2 * dv;
           fu += su;
