@@ -492,6 +492,11 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
     return u16x8{la, la, la, la, lb, lb, lb, lb};
   };
   const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+  // interiorFootprint for the interior's positions, which are never negative: unsigned, their texel
+  // numbers need no sign extension.
+  const auto at = [&](uint32_t U, uint32_t V) {
+    return q.texels + static_cast<size_t>(V >> 16) * static_cast<size_t>(q.stride) + (U >> 16);
+  };
   RowJob j{};
   Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
@@ -504,9 +509,7 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
         u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
         // The samples of pixels (k + i, k + i + 1), weights from the lanes (wu, wv).
         const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
-          const int32_t Ua = static_cast<int32_t>(u + i * du), Va = static_cast<int32_t>(v + i * dv);
-          const int32_t Ub = static_cast<int32_t>(u + (i + 1) * du), Vb = static_cast<int32_t>(v + (i + 1) * dv);
-          return tinted(sample2(interiorFootprint(q, Ua, Va), interiorFootprint(q, Ub, Vb), q.stride,
+          return tinted(sample2(at(u + i * du, v + i * dv), at(u + (i + 1) * du, v + (i + 1) * dv), q.stride,
                                 (i16x8)(wu >> kWeightShift), (i16x8)(wv >> kWeightShift)));
         };
         if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
@@ -532,7 +535,7 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
           fv += sv;
         }
         if (k < j.k1) {  // an odd one left: sampled as A of a pair with itself
-          const uint32_t* p = interiorFootprint(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
+          const uint32_t* p = at(u, v);
           blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift))), q.blend);
           ++k;
           u += du;
