@@ -311,7 +311,8 @@ struct Footprint {
 };
 
 // Outside the interior: before the first texel the first one alone, past the last pair the last alone.
-SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V) {
+// These two serve the SSE2 kernel, which a build without it (WebAssembly) leaves out.
+[[maybe_unused]] SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V) {
   int ix = U >> 16, iy = V >> 16;
   int32_t wx = weightOf(U), wy = weightOf(V);
   if (ix < 0) { ix = 0; wx = 0; } else if (ix > s.width - 2) { ix = s.width - 2; wx = kWeightOne; }
@@ -319,7 +320,7 @@ SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V
   return {s.texels + static_cast<std::ptrdiff_t>(iy) * s.stride + ix, wx, wy};
 }
 
-inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V) {
+[[maybe_unused]] inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V) {
   return s.texels + static_cast<std::ptrdiff_t>(V >> 16) * s.stride + (U >> 16);
 }
 
