@@ -334,8 +334,17 @@ typedef int16_t i16x8 __attribute__((vector_size(16)));
 typedef uint32_t u32x2 __attribute__((vector_size(8)));
 typedef uint64_t u64x2 __attribute__((vector_size(16)));
 
+// Whether the vector types live in vector registers. Where the compiler splits them into scalars
+// (WebAssembly without SIMD, ARM without NEON) two things are done the plain way instead: widening
+// bytes (interleaving with zeros would reassemble 16-bit words from bytes) and bilinear weights (16-bit
+// lanes stepped along a row are eight scalar additions per pixel instead of one).
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
+#define SNUGGLO_PORTABLE_SIMD 1
+#endif
+
+#if defined(SNUGGLO_PORTABLE_SIMD)
 // Bytes 0..7 or 8..15 of v widened to 16 bits. Interleaving with zeros, not __builtin_convertvector:
-// GCC splits that into two halves and swaps them back, three instructions too many on every load.
+// GCC for x86 turns that into two loads, two unpacks and a swap of halves.
 inline u16x8 widenLow(u8x16 v) {
   return (u16x8)__builtin_shufflevector(v, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
 }
@@ -348,6 +357,13 @@ inline u16x8 load2(const uint32_t* p) {
   std::memcpy(&b, p, 8);
   return widenLow((u8x16)u64x2{b, 0});
 }
+#else
+inline u16x8 load2(const uint32_t* p) {
+  u8x8 b;
+  std::memcpy(&b, p, 8);
+  return __builtin_convertvector(b, u16x8);
+}
+#endif
 
 inline u16x8 load1(const uint32_t* p) {
   const uint32_t v[2] = {*p, *p};
@@ -383,12 +399,31 @@ inline i16x8 weights(int32_t a, int32_t b) {
 // One texel row of the footprints of pixels A and B: both left texels in `left` (A low, B high), both
 // right ones in `right`.
 inline void texelPairs(const uint32_t* pa, const uint32_t* pb, u16x8& left, u16x8& right) {
+#if defined(SNUGGLO_PORTABLE_SIMD)
   u32x2 a, b;
   std::memcpy(&a, pa, 8);
   std::memcpy(&b, pb, 8);
   const u8x16 ab = (u8x16)__builtin_shufflevector(a, b, 0, 2, 1, 3);
   left = widenLow(ab);
   right = widenHigh(ab);
+#else
+  const u16x8 a = load2(pa), b = load2(pb);
+  left = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+  right = __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+#endif
+}
+
+// The weights (along one axis) of pixels A and B from the lanes stepped along their row or from their
+// positions a and b.
+inline i16x8 pairWeights(u16x8 lanes, uint32_t a, uint32_t b) {
+#if defined(SNUGGLO_PORTABLE_SIMD)
+  (void)a;
+  (void)b;
+  return (i16x8)(lanes >> kWeightShift);
+#else
+  (void)lanes;
+  return weights(weightOf(static_cast<int32_t>(a)), weightOf(static_cast<int32_t>(b)));
+#endif
 }
 
 // Samples A (low half) and B (high half) from their footprints.
@@ -510,8 +545,8 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
         u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
         // The samples of pixels (k + i, k + i + 1), weights from the lanes (wu, wv).
         const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
-          return tinted(sample2(at(u + i * du, v + i * dv), at(u + (i + 1) * du, v + (i + 1) * dv), q.stride,
-                                (i16x8)(wu >> kWeightShift), (i16x8)(wv >> kWeightShift)));
+          const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
+          return tinted(sample2(at(ua, va), at(ub, vb), q.stride, pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
         };
         if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
           // Two pairs per step, for the shared opaque test (more than two ran slower, and other
@@ -537,7 +572,7 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
         }
         if (k < j.k1) {  // an odd one left: sampled as A of a pair with itself
           const uint32_t* p = at(u, v);
-          blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, (i16x8)(fu >> kWeightShift), (i16x8)(fv >> kWeightShift))), q.blend);
+          blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, pairWeights(fu, u, u), pairWeights(fv, v, v))), q.blend);
           ++k;
           u += du;
           v += dv;
