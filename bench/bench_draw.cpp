@@ -176,9 +176,21 @@ void BM_DrawFrame200RotatedPixmanAffine(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrame200RotatedPixmanAffine)->Unit(benchmark::kMillisecond);
 
+// The span kernel numbered as in BM_DrawFrame200Rotated64ByKernel for as long as it lives, the fastest
+// one again afterwards; `available` is false (and the benchmark marked skipped) where there is none.
+struct KernelForBenchmark {
+  bool available;
+  KernelForBenchmark(benchmark::State& state, int64_t number) {
+    const auto kernel = static_cast<span::Kernel>(number);
+    available = span::kernelAvailable(kernel);
+    if (available) span::setKernel(kernel);
+    else state.SkipWithError("kernel not available here");
+  }
+  ~KernelForBenchmark() { span::setKernel(span::bestKernel()); }
+};
+
 // (b) 2,000 additive 16 x 16 soft dots (a particle system's frame), upright or turning.
-void BM_DrawParticles2000Additive16(benchmark::State& state) {
-  const bool rotated = state.range(0) != 0;
+void drawParticles2000Additive16(benchmark::State& state, bool rotated) {
   Compositor c(kW, kH);
   Texture2D* dot = disc(16, true);
   int frame = 0;
@@ -193,7 +205,15 @@ void BM_DrawParticles2000Additive16(benchmark::State& state) {
   }
   dot->release();
 }
+void BM_DrawParticles2000Additive16(benchmark::State& state) { drawParticles2000Additive16(state, state.range(0) != 0); }
 BENCHMARK(BM_DrawParticles2000Additive16)->ArgName("rotated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The turning particles on each span kernel (numbered as for frame (a)).
+void BM_DrawParticles2000Additive16ByKernel(benchmark::State& state) {
+  const KernelForBenchmark kernel(state, state.range(0));
+  if (kernel.available) drawParticles2000Additive16(state, true);
+}
+BENCHMARK(BM_DrawParticles2000Additive16ByKernel)->ArgName("kernel")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // What every draw pays before its pixels: the particles of (b) shrunk to 2 x 2 pixels, so placing,
 // routing and setting up the quad's rows is nearly all there is.
@@ -232,8 +252,7 @@ BENCHMARK(BM_DrawMemcpyFramebuffer)->Unit(benchmark::kMicrosecond);
 
 // (d) Full frames of N moving, rotating 32 x 32 alpha sprites over the background; the counter
 // "sprites_in_16.67ms" extrapolates how many fit in one 60 Hz frame (the background included).
-void BM_DrawSpritesPerFrame32(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
+void drawSpritesPerFrame32(benchmark::State& state, int n) {
   Compositor c(kW, kH);
   Texture2D* bg = background();
   Texture2D* sprite = disc(32, false);
@@ -254,6 +273,14 @@ void BM_DrawSpritesPerFrame32(benchmark::State& state) {
   bg->release();
   sprite->release();
 }
+void BM_DrawSpritesPerFrame32(benchmark::State& state) { drawSpritesPerFrame32(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_DrawSpritesPerFrame32)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// (d) with 5,000 sprites on each span kernel (numbered as for frame (a)).
+void BM_DrawSpritesPerFrame32ByKernel(benchmark::State& state) {
+  const KernelForBenchmark kernel(state, state.range(0));
+  if (kernel.available) drawSpritesPerFrame32(state, 5000);
+}
+BENCHMARK(BM_DrawSpritesPerFrame32ByKernel)->ArgName("kernel")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -322,7 +322,8 @@ struct Footprint {
 };
 
 // Outside the interior: before the first texel the first one alone, past the last pair the last alone.
-SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V) {
+// These two serve the SSE2 kernel, which a build without it (WebAssembly) leaves out.
+[[maybe_unused]] SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V) {
   int ix = U >> 16, iy = V >> 16;
   int32_t wx = weightOf(U), wy = weightOf(V);
   if (ix < 0) { ix = 0; wx = 0; } else if (ix > s.width - 2) { ix = s.width - 2; wx = kWeightOne; }
@@ -330,7 +331,7 @@ SNUGGLO_INLINE Footprint clampedFootprint(const Sampler& s, int32_t U, int32_t V
   return {s.texels + static_cast<std::ptrdiff_t>(iy) * s.stride + ix, wx, wy};
 }
 
-inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V) {
+[[maybe_unused]] inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V) {
   return s.texels + static_cast<std::ptrdiff_t>(V >> 16) * s.stride + (U >> 16);
 }
 
@@ -338,14 +339,42 @@ inline const uint32_t* interiorFootprint(const Sampler& s, int32_t U, int32_t V)
 namespace portable {
 
 typedef uint8_t u8x8 __attribute__((vector_size(8)));
+typedef uint8_t u8x16 __attribute__((vector_size(16)));
 typedef uint16_t u16x8 __attribute__((vector_size(16)));
 typedef int16_t i16x8 __attribute__((vector_size(16)));
+typedef uint32_t u32x2 __attribute__((vector_size(8)));
+typedef uint64_t u64x2 __attribute__((vector_size(16)));
 
+// Whether the vector types live in vector registers. Where the compiler splits them into scalars
+// (WebAssembly without SIMD, ARM without NEON) two things are done the plain way instead: widening
+// bytes (interleaving with zeros would reassemble 16-bit words from bytes) and bilinear weights (16-bit
+// lanes stepped along a row are eight scalar additions per pixel instead of one).
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
+#define SNUGGLO_PORTABLE_SIMD 1
+#endif
+
+#if defined(SNUGGLO_PORTABLE_SIMD)
+// Bytes 0..7 or 8..15 of v widened to 16 bits. Interleaving with zeros, not __builtin_convertvector:
+// GCC for x86 turns that into two loads, two unpacks and a swap of halves.
+inline u16x8 widenLow(u8x16 v) {
+  return (u16x8)__builtin_shufflevector(v, u8x16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+}
+inline u16x8 widenHigh(u8x16 v) {
+  return (u16x8)__builtin_shufflevector(v, u8x16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
+
+inline u16x8 load2(const uint32_t* p) {
+  uint64_t b;  // through a scalar: a copy into part of a vector can go through the stack
+  std::memcpy(&b, p, 8);
+  return widenLow((u8x16)u64x2{b, 0});
+}
+#else
 inline u16x8 load2(const uint32_t* p) {
   u8x8 b;
   std::memcpy(&b, p, 8);
   return __builtin_convertvector(b, u16x8);
 }
+#endif
 
 inline u16x8 load1(const uint32_t* p) {
   const uint32_t v[2] = {*p, *p};
@@ -378,13 +407,42 @@ inline i16x8 weights(int32_t a, int32_t b) {
   return i16x8{wa, wa, wa, wa, wb, wb, wb, wb};
 }
 
+// One texel row of the footprints of pixels A and B: both left texels in `left` (A low, B high), both
+// right ones in `right`.
+inline void texelPairs(const uint32_t* pa, const uint32_t* pb, u16x8& left, u16x8& right) {
+#if defined(SNUGGLO_PORTABLE_SIMD)
+  u32x2 a, b;
+  std::memcpy(&a, pa, 8);
+  std::memcpy(&b, pb, 8);
+  const u8x16 ab = (u8x16)__builtin_shufflevector(a, b, 0, 2, 1, 3);
+  left = widenLow(ab);
+  right = widenHigh(ab);
+#else
+  const u16x8 a = load2(pa), b = load2(pb);
+  left = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+  right = __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+#endif
+}
+
+// The weights (along one axis) of pixels A and B from the lanes stepped along their row or from their
+// positions a and b.
+inline i16x8 pairWeights(u16x8 lanes, uint32_t a, uint32_t b) {
+#if defined(SNUGGLO_PORTABLE_SIMD)
+  (void)a;
+  (void)b;
+  return (i16x8)(lanes >> kWeightShift);
+#else
+  (void)lanes;
+  return weights(weightOf(static_cast<int32_t>(a)), weightOf(static_cast<int32_t>(b)));
+#endif
+}
+
 // Samples A (low half) and B (high half) from their footprints.
 inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
-  const u16x8 ta = load2(pa), tb = load2(pb), ba = load2(pa + stride), bb = load2(pb + stride);
-  const i16x8 t0 = (i16x8)__builtin_shufflevector(ta, tb, 0, 1, 2, 3, 8, 9, 10, 11);
-  const i16x8 t1 = (i16x8)__builtin_shufflevector(ta, tb, 4, 5, 6, 7, 12, 13, 14, 15);
-  const i16x8 b0 = (i16x8)__builtin_shufflevector(ba, bb, 0, 1, 2, 3, 8, 9, 10, 11);
-  const i16x8 b1 = (i16x8)__builtin_shufflevector(ba, bb, 4, 5, 6, 7, 12, 13, 14, 15);
+  u16x8 tl, tr, bl, br;
+  texelPairs(pa, pb, tl, tr);
+  texelPairs(pa + stride, pb + stride, bl, br);
+  const i16x8 t0 = (i16x8)tl, t1 = (i16x8)tr, b0 = (i16x8)bl, b1 = (i16x8)br;
   const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
   const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
   return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
@@ -433,44 +491,114 @@ inline void blendPair(uint32_t* d, u16x8 s, BlendFunc blend) {
         return;
       }
     }
-    if constexpr (kOp == Op::Over || kOp == Op::Add) {
-      uint64_t any;
-      const u8x8 b = __builtin_convertvector(s, u8x8);
-      std::memcpy(&any, &b, 8);
-      if (any == 0) return;  // both clear: nothing changes
-    }
+    // No early-out for clear samples: blending zero leaves the destination exactly as it was, and the
+    // branch would mispredict at every edge of a shape.
     store2(d, blend2<kOp>(s, load2(d)));
   }
 }
 
+// Over and OverAlpha, four pixels: s0 into d[0], d[1], s1 into d[2], d[3]. One opaque test for all four
+// halves the branches; when it fails, the opaque ones among them blend to themselves.
+template <Op kOp>
+inline void blendQuad(uint32_t* d, u16x8 s0, u16x8 s1) {
+  const u16x8 a = s0 & s1;
+  if ((a[3] & a[7]) == 255) {
+    store2(d, s0);
+    store2(d + 2, s1);
+  } else {
+    store2(d, blend2<kOp>(s0, load2(d)));
+    store2(d + 2, blend2<kOp>(s1, load2(d + 2)));
+  }
+}
+
+// clampedFootprint without branches: which pixels of a row's ends need clamping follows no pattern.
+inline Footprint clamped(const Sampler& s, int32_t U, int32_t V) {
+  const int ix = U >> 16, iy = V >> 16, lx = s.width - 2, ly = s.height - 2;
+  int32_t wx = weightOf(U), wy = weightOf(V);
+  wx = ix < 0 ? 0 : wx;
+  wx = ix > lx ? kWeightOne : wx;
+  wy = iy < 0 ? 0 : wy;
+  wy = iy > ly ? kWeightOne : wy;
+  const int cx = std::clamp(ix, 0, lx), cy = std::clamp(iy, 0, ly);
+  return {s.texels + static_cast<std::ptrdiff_t>(cy) * s.stride + cx, wx, wy};
+}
+
 template <Op kOp, bool kTint>
-void texturedQuad(const Quad& quad, const Sampler& q) {
+void texturedQuad(const Quad& quad, const Sampler& sampler) {
+  const Sampler q = sampler;  // a copy the destination stores cannot alias, so it stays in registers
   const u16x8 tm = {q.tint[0], q.tint[1], q.tint[2], q.tint[3], q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
   const auto tinted = [&](u16x8 s) {
     if constexpr (kTint) return (u16x8)((s * tm + 128) >> 8);
     else return s;
   };
-  const int32_t dU = quad.dU, dV = quad.dV;
+  // Positions step in unsigned arithmetic: one step past a run's end may leave the int32 range.
+  const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
+  // A weight depends only on the low 16 bits of its position, which 16-bit lanes step exactly (mod 2^16).
+  const auto lanes = [](uint32_t a, uint32_t b) {
+    const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
+    return u16x8{la, la, la, la, lb, lb, lb, lb};
+  };
+  const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+  // interiorFootprint for the interior's positions, which are never negative: unsigned, their texel
+  // numbers need no sign extension.
+  const auto at = [&](uint32_t U, uint32_t V) {
+    return q.texels + static_cast<size_t>(V >> 16) * static_cast<size_t>(q.stride) + (U >> 16);
+  };
   RowJob j{};
   Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
     if (!rows.next(j)) continue;
-    int32_t U = j.U, V = j.V;
-    int k = 0;
-    const auto single = [&](int at) {
-      const Footprint f = clampedFootprint(q, U, V);
-      blend1<kOp>(j.d + at, tinted(sample2(f.p, f.p, q.stride, weights(f.wx, f.wx), weights(f.wy, f.wy))), q.blend);
-    };
-    for (; k < j.k0; ++k, U += dU, V += dV) single(k);
-    for (; k + 1 < j.k1; k += 2) {
-      const int32_t U1 = U + dU, V1 = V + dV;
-      const u16x8 s = sample2(interiorFootprint(q, U, V), interiorFootprint(q, U1, V1), q.stride,
-                              weights(weightOf(U), weightOf(U1)), weights(weightOf(V), weightOf(V1)));
-      blendPair<kOp>(j.d + k, tinted(s), q.blend);
-      U = U1 + dU;
-      V = V1 + dV;
+    uint32_t u = static_cast<uint32_t>(j.U), v = static_cast<uint32_t>(j.V);
+    // Pixels in pairs: plain footprints in the interior, clamped ones outside it (a row's last pixel on
+    // its own, its partner only sampled: clamped, it reads inside the source).
+    for (int k = 0; k < j.n;) {
+      if (k >= j.k0 && k + 1 < j.k1) {
+        u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+        // The samples of pixels (k + i, k + i + 1), weights from the lanes (wu, wv).
+        const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
+          const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
+          return tinted(sample2(at(ua, va), at(ub, vb), q.stride, pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
+        };
+        if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+          // Two pairs per step, for the shared opaque test (more than two ran slower, and other
+          // blends, which test nothing, ran slower two by two).
+          for (; k + 3 < j.k1; k += 4) {
+            const u16x8 s0 = pairAt(0, fu, fv);
+            fu += su;
+            fv += sv;
+            const u16x8 s1 = pairAt(2, fu, fv);
+            fu += su;
+            fv += sv;
+            blendQuad<kOp>(j.d + k, s0, s1);
+            u += 4 * du;
+            v += 4 * dv;
+          }
+        }
+        for (; k + 1 < j.k1; k += 2) {
+          blendPair<kOp>(j.d + k, pairAt(0, fu, fv), q.blend);
+          u += 2 * du;
+          v += 2 * dv;
+          fu += su;
+          fv += sv;
+        }
+        if (k < j.k1) {  // an odd one left: sampled as A of a pair with itself
+          const uint32_t* p = at(u, v);
+          blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, pairWeights(fu, u, u), pairWeights(fv, v, v))), q.blend);
+          ++k;
+          u += du;
+          v += dv;
+        }
+        continue;
+      }
+      const Footprint a = clamped(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
+      const Footprint b = clamped(q, static_cast<int32_t>(u + du), static_cast<int32_t>(v + dv));
+      const u16x8 s = tinted(sample2(a.p, b.p, q.stride, weights(a.wx, b.wx), weights(a.wy, b.wy)));
+      if (k + 1 < j.n) blendPair<kOp>(j.d + k, s, q.blend);
+      else blend1<kOp>(j.d + k, s, q.blend);
+      k += 2;
+      u += 2 * du;
+      v += 2 * dv;
     }
-    for (; k < j.n; ++k, U += dU, V += dV) single(k);
   }
 }
 
