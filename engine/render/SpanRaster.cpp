@@ -1214,13 +1214,16 @@ SNUGGLO_AVX2 SNUGGLO_INLINE void footprints8(const RotatedSetup& c, __m256i uv, 
 }
 
 // The vertical step of eight samples from their horizontal ones (rows of pixels (0 | 4), (1 | 5), ...),
-// packed bytes in pixel order: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) interleaved, then one
-// multiply-add each.
-template <bool kTint>
+// packed bytes in pixel order: rows of pixels (0, 1 | 4, 5) and (2, 3 | 6, 7) with each channel's top
+// and bottom bytes side by side (kInterleaved: the horizontal step left them so; else a shuffle does),
+// then one multiply-add each.
+template <bool kTint, bool kInterleaved>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i vertical8(const RotatedSetup& c, __m256i h0, __m256i h1, __m256i h2, __m256i h3,
                                               __m256i py) {
   const auto down = [&](__m256i ha, __m256i hb, __m256i wt) SNUGGLO_AVX2 {
-    const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(_mm256_packus_epi16(ha, hb), c.pairs), wt);
+    __m256i bytes = _mm256_packus_epi16(ha, hb);
+    if constexpr (!kInterleaved) bytes = _mm256_shuffle_epi8(bytes, c.pairs);
+    const __m256i v = _mm256_maddubs_epi16(bytes, wt);
     return _mm256_srli_epi16(_mm256_add_epi16(v, c.half), kWeightBits);
   };
   const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), c.tm);
@@ -1243,14 +1246,14 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sample8(const RotatedSetup& c, const uint32_
     const __m256i fp = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
     return _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(fp, c.pairs), wt), kWeightBits);
   };
-  return vertical8<kTint>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
+  return vertical8<kTint, false>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
                           across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55)),
                           across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA)),
                           across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
 }
 
 // The same from a footprint table: offsets are bytes from its start, each footprint ready for the
-// multiply-add.
+// multiply-add, which leaves each channel's top and bottom side by side for the next.
 template <bool kTint>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const uint32_t* table, const uint32_t* off,
                                                  const __m256i* w) {
@@ -1261,7 +1264,7 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const ui
                                            reinterpret_cast<const __m128i*>(entries + a));
     return _mm256_srli_epi16(_mm256_maddubs_epi16(fp, wt), kWeightBits);
   };
-  return vertical8<kTint>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
+  return vertical8<kTint, true>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
                           across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55)),
                           across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA)),
                           across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
@@ -1330,7 +1333,7 @@ SNUGGLO_AVX2 SNUGGLO_INLINE void store8(uint32_t* p, __m256i v) { _mm256_storeu_
 // covers all or nothing of it: its rows are worked out once.
 class EdgeRows {
  public:
-  SNUGGLO_AVX2 explicit EdgeRows(const Quad& q) : width_(q.bounds.x1 - q.bounds.x0), y_(q.bounds.y0), rowEnd_(q.bounds.y1) {
+  SNUGGLO_AVX2 explicit EdgeRows(const Quad& q) : width_(q.bounds.x1 - q.bounds.x0), rowBegin_(q.bounds.y0), rowEnd_(q.bounds.y1) {
     const AxisRows u(q.U0, q.dU, q.eU, q.loU, q.hiU), v(q.V0, q.dV, q.eV, q.loV, q.hiV);
     // A flat axis: the rows whose position lies inside, and edges that never cut a row.
     const auto flat = [&](const AxisRows& a, int64_t e) {
@@ -1361,6 +1364,9 @@ class EdgeRows {
     er_ = _mm256_setr_epi64x(eru, erv, eru, erv);
     eq_ = _mm256_setr_epi64x(equ, eqv, equ, eqv);
   }
+  // The rows a flat axis leaves any pixels in: [rowBegin, rowEnd) within the bounds' rows.
+  int rowBegin() const { return rowBegin_; }
+  int rowEnd() const { return rowEnd_; }
   // The run [k0, k1) of the current row (empty when k0 >= k1), then on to the next row.
   SNUGGLO_AVX2 SNUGGLO_INLINE void next(int64_t& k0, int64_t& k1) {
     // Largest first and smallest end: each lane against its neighbour in the same half.
@@ -1369,8 +1375,6 @@ class EdgeRows {
     const __m256i hi = _mm256_blendv_epi8(other, k_, gt), lo = _mm256_blendv_epi8(k_, other, gt);
     k0 = std::max<int64_t>(0, _mm256_extract_epi64(hi, 0));
     k1 = std::min<int64_t>(width_, _mm256_extract_epi64(lo, 2));
-    if (y_ < rowBegin_ || y_ >= rowEnd_) k1 = k0;
-    ++y_;
     // As Edge::next, in every lane.
     r_ = _mm256_add_epi64(r_, er_);
     const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(s_, r_), _mm256_set1_epi64x(-1));
@@ -1381,7 +1385,7 @@ class EdgeRows {
  private:
   __m256i k_, r_, s_, er_, eq_;
   int64_t width_;
-  int y_, rowBegin_ = INT32_MIN, rowEnd_;
+  int rowBegin_, rowEnd_;
 };
 
 // For a group writing lanes [lo, hi) of its window, entry 9 lo + hi: all ones in the lanes it keeps.
@@ -1486,21 +1490,26 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   // Group g of a row starts at step 8 g: its step and position offsets.
   const __m256i k8 = _mm256_slli_epi32(steps, 3);
   const __m256i k8du = _mm256_mullo_epi32(k8, duv), k8dv = _mm256_mullo_epi32(k8, dvv);
-  int64_t Ur = quad.U0, Vr = quad.V0;
-  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y, Ur += quad.eU, Vr += quad.eV) {
+  // Positions wrap in 32 bits, as the kernels' own do.
+  uint32_t Ur = static_cast<uint32_t>(quad.U0), Vr = static_cast<uint32_t>(quad.V0);
+  int y = quad.bounds.y0;
+  for (int64_t k0, k1; y < rows.rowBegin(); ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV))
+    rows.next(k0, k1);
+  for (; y < rows.rowEnd(); ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV)) {
     int64_t k0, k1;
     rows.next(k0, k1);
     if (k0 >= k1) continue;
     const int n = static_cast<int>(k1 - k0), x = left + static_cast<int>(k0);
-    const int32_t U = static_cast<int32_t>(Ur + k0 * du), V = static_cast<int32_t>(Vr + k0 * dv);
+    const int32_t U = static_cast<int32_t>(Ur + static_cast<uint32_t>(k0) * static_cast<uint32_t>(du));
+    const int32_t V = static_cast<int32_t>(Vr + static_cast<uint32_t>(k0) * static_cast<uint32_t>(dv));
     const int32_t at = y * stride + x;
     // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
     // not wait on memory (a prefetch past the row's end does no harm).
-    for (int k = 0; k < n + 15; k += 48) {
-      _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k + 16), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(pixels + at + k + 32), _MM_HINT_T0);
-    }
+    const char* line = reinterpret_cast<const char*>(pixels + at);
+    _mm_prefetch(line, _MM_HINT_T0);
+    _mm_prefetch(line + 64, _MM_HINT_T0);
+    _mm_prefetch(line + 128, _MM_HINT_T0);
+    for (int k = 48; k < n; k += 16) _mm_prefetch(line + 4 * k, _MM_HINT_T0);
     // Groups at 0, 8, 16, ... of the run; each writes lanes [shift, shift + min(8, n - k)) of a window
     // moved left by shift where it would pass the right edge (seldom: only next to that edge).
     const int total = (n + 7) / 8;
@@ -1670,13 +1679,10 @@ void footprintTable(const uint32_t* pixels, int width, int height, int stride, u
   for (int y = -1; y < height; ++y)
     for (int x = -1; x < width; ++x, out += 4) {
       const uint32_t q[4] = {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)};
-      // Per footprint row, the left and right texels' bytes alternate: b b g g r r a a.
+      // Per channel (b, g, r, a): top left, top right, bottom left, bottom right.
       uint8_t* b = reinterpret_cast<uint8_t*>(out);
-      for (int row = 0; row < 2; ++row)
-        for (int ch = 0; ch < 4; ++ch) {
-          b[8 * row + 2 * ch] = static_cast<uint8_t>(q[2 * row] >> (8 * ch));
-          b[8 * row + 2 * ch + 1] = static_cast<uint8_t>(q[2 * row + 1] >> (8 * ch));
-        }
+      for (int ch = 0; ch < 4; ++ch)
+        for (int t = 0; t < 4; ++t) b[4 * ch + t] = static_cast<uint8_t>(q[t] >> (8 * ch));
     }
 }
 
