@@ -1459,21 +1459,27 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i lastEntry = _mm256_setr_epi64x(q.width | (int64_t{q.width} << 32), q.height | (int64_t{q.height} << 32), 0, 0);
   // A texel on: table rows and columns start at -1.
   const __m256i du0t = _mm256_add_epi32(du0, _mm256_set1_epi32(65536)), dv0t = _mm256_add_epi32(dv0, _mm256_set1_epi32(65536));
+  // Each pass unrolled twice: its loop's own counting was a tenth of the work.
   const auto flush = [&]() SNUGGLO_AVX2 __attribute__((always_inline)) {
     if (table) {
+#pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         tableSteps8(_mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0t), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0t),
                     lastEntry, tableStride, offsets + 8 * g, weights + 2 * g);
+#pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g),
                            sampleTable8<kTint>(c, table, offsets + 8 * g, weights + 2 * g));
     } else {
+#pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         footprints8(c, _mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0),
                     offsets + 8 * g, weights + 2 * g);
+#pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g), sample8<kTint>(c, offsets + 8 * g, weights + 2 * g));
     }
+#pragma GCC unroll 2
     for (int g = 0; g < count; ++g) {
       uint32_t* d = pixels + gAt[g];
       const __m256i dst = load8(d);
