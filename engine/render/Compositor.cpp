@@ -50,6 +50,8 @@ struct PixmanTexture final : Texture2D::BackendData {
   std::unordered_map<uint64_t, pixman_image_t*> images;
   std::vector<uint8_t> footprints;  // span::footprintMap of the picture, made on first use
   std::unordered_map<uint64_t, std::vector<uint32_t>> tables;  // span::footprintTable per rectangle
+  uint64_t lastTableKey = 0;                                   // the rectangle last drawn turned ...
+  const uint32_t* lastTable = nullptr;                         // ... and its table
 
   ~PixmanTexture() override { drop(); }
   void drop() {
@@ -58,6 +60,7 @@ struct PixmanTexture final : Texture2D::BackendData {
     transparent = -1;
     footprints.clear();
     tables.clear();
+    lastTable = nullptr;
   }
 };
 
@@ -104,12 +107,16 @@ uint64_t rectKey(int x, int y, int w, int h) {
 // outweigh the picture's use).
 const uint32_t* footprintTableFor(const Texture2D* texture, PixmanTexture& cache, int x, int y, int w, int h) {
   if (!span::kernelUsesFootprintTables() || w * h > 65536) return nullptr;
-  std::vector<uint32_t>& table = cache.tables[rectKey(x, y, w, h)];
+  const uint64_t key = rectKey(x, y, w, h);
+  if (cache.lastTable && cache.lastTableKey == key) return cache.lastTable;  // a sprite drawn again
+  std::vector<uint32_t>& table = cache.tables[key];
   if (table.empty()) {
     table.resize(span::footprintTableSize(w, h));
     span::footprintTable(cache.data + static_cast<std::ptrdiff_t>(y) * texture->width() + x, w, h, texture->width(),
                          table.data());
   }
+  cache.lastTableKey = key;
+  cache.lastTable = table.data();
   return table.data();
 }
 
