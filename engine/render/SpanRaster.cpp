@@ -1709,9 +1709,8 @@ Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& b
 
 Kernel bestKernel() {
   if (cpuHasAvx2()) return Kernel::Avx2;
-#if defined(__SSE2__)
-  return Kernel::Sse2;
-#elif defined(SNUGGLO_HAVE_NEON)
+  // On x86-64 without AVX2 the portable kernel, as the compiler vectorises it, outruns the SSE2 one.
+#if defined(SNUGGLO_HAVE_NEON)
   return Kernel::Neon;
 #else
   return Kernel::Portable;

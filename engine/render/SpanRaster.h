@@ -78,7 +78,7 @@ Box axisAlignedCoverage(const Affine& deviceToSource, float width, float height,
 
 // The span path's inner loops: all give identical pixels; the fastest available one is used. Picking
 // another lets tests compare them and benchmarks measure them on one machine. Neon exists on aarch64,
-// Sse2 and Avx2 on x86-64 (Avx2 when the processor has it).
+// Sse2 and Avx2 on x86-64 (Avx2 when the processor has it; without it, portable is the faster there).
 enum class Kernel { Portable, Sse2, Avx2, Neon };
 inline constexpr Kernel kAllKernels[] = {Kernel::Portable, Kernel::Sse2, Kernel::Avx2, Kernel::Neon};
 inline const auto& allKernels() { return kAllKernels; }
