@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,47 +208,43 @@ TEST_F(SpanKernelTest, EveryKernelGivesThePortablePixelsBitForBit) {
   }
 }
 
+// Random draws from `sheet` on every kernel, given a footprint map and/or tables, against plain draws on
+// the portable kernel: the sampling aids may only save work, never change a pixel.
+void expectAidsChangeNoPixel(const std::vector<uint32_t>& sheet, int sheetW, int sheetH, std::initializer_list<unsigned> seeds,
+                             const uint8_t* footprints, bool tables) {
+  constexpr int kW = 150, kH = 120;
+  for (unsigned seed : seeds) {
+    const std::vector<Draw> draws = randomDraws(seed, 80, kW, kH, sheetW, sheetH);
+    span::setKernel(span::Kernel::Portable);
+    Frame want = backdrop(kW, kH);
+    for (const Draw& d : draws) run(want, sheet, sheetW, d);
+    for (span::Kernel k : kernels()) {
+      span::setKernel(k);
+      Frame got = backdrop(kW, kH);
+      for (const Draw& d : draws) run(got, sheet, sheetW, d, footprints, tables);
+      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
+    }
+  }
+}
+
 // Runs trimmed of their clear ends by a footprint map give the pixels of whole runs, on every kernel:
 // a sheet with wide clear patches, so runs start and end in them, at every blend (some may not skip).
 TEST_F(SpanKernelTest, SkippingClearFootprintsChangesNoPixel) {
-  constexpr int kW = 150, kH = 120, kSheetW = 96, kSheetH = 80;
+  constexpr int kSheetW = 96, kSheetH = 80;
   std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 7);
   for (int y = 0; y < kSheetH; ++y)
     for (int x = 0; x < kSheetW; ++x)
       if ((x / 7 + y / 5) % 3 == 0 || (x * x + y * y) % 11 == 0) sheet[static_cast<size_t>(y) * kSheetW + x] = 0;
   std::vector<uint8_t> map(sheet.size());
   span::footprintMap(sheet.data(), kSheetW, kSheetH, kSheetW, map.data());
-  for (unsigned seed : {5u, 6u, 7u}) {
-    const std::vector<Draw> draws = randomDraws(seed, 80, kW, kH, kSheetW, kSheetH);
-    span::setKernel(span::Kernel::Portable);
-    Frame want = backdrop(kW, kH);
-    for (const Draw& d : draws) run(want, sheet, kSheetW, d);
-    for (span::Kernel k : kernels()) {
-      span::setKernel(k);
-      Frame got = backdrop(kW, kH);
-      for (const Draw& d : draws) run(got, sheet, kSheetW, d, map.data());
-      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
-    }
-  }
+  expectAidsChangeNoPixel(sheet, kSheetW, kSheetH, {5u, 6u, 7u}, map.data(), false);
 }
 
 // A footprint table (each rectangle's footprints laid out for one load, its edges repeated) gives the
 // pixels of plain sampling, on every kernel that reads one.
 TEST_F(SpanKernelTest, FootprintTablesChangeNoPixel) {
-  constexpr int kW = 150, kH = 120, kSheetW = 96, kSheetH = 80;
-  const std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 11);
-  for (unsigned seed : {8u, 9u, 10u}) {
-    const std::vector<Draw> draws = randomDraws(seed, 80, kW, kH, kSheetW, kSheetH);
-    span::setKernel(span::Kernel::Portable);
-    Frame want = backdrop(kW, kH);
-    for (const Draw& d : draws) run(want, sheet, kSheetW, d);
-    for (span::Kernel k : kernels()) {
-      span::setKernel(k);
-      Frame got = backdrop(kW, kH);
-      for (const Draw& d : draws) run(got, sheet, kSheetW, d, nullptr, true);
-      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
-    }
-  }
+  constexpr int kSheetW = 96, kSheetH = 80;
+  expectAidsChangeNoPixel(picture(kSheetW, kSheetH, 11), kSheetW, kSheetH, {8u, 9u, 10u}, nullptr, true);
 }
 
 // Quarter turns map one source axis onto the other, so along a row one axis does not move at all and
