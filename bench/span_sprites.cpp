@@ -47,10 +47,16 @@ int main(int argc, char** argv) {
       const unsigned a = static_cast<unsigned>(std::fmin(std::fmax((1.0f - d) * c, 0.0f), 1.0f) * 255 + 0.5f);
       disc[static_cast<size_t>(y) * size + x] = (a << 24) | ((a * 230 / 255) << 16) | ((a * x * 255 / size / 255) << 8) | (a * 60 / 255);
     }
-  // With the footprint map the compositor keeps for such a picture.
+  // With the footprint map and, where the kernel reads one, the footprint table the compositor keeps for
+  // such a picture.
   std::vector<uint8_t> footprints(disc.size());
   span::footprintMap(disc.data(), size, size, size, footprints.data());
-  const span::Source src{disc.data(), size, size, size, footprints.data()};
+  std::vector<uint32_t> table;
+  if (span::kernelUsesFootprintTables()) {
+    table.resize(span::footprintTableSize(size, size));
+    span::footprintTable(disc.data(), size, size, size, table.data());
+  }
+  const span::Source src{disc.data(), size, size, size, footprints.data(), table.empty() ? nullptr : table.data()};
   for (int i = 0; i < count; ++i) {
     const float x = std::fmod(i * 97.31f, static_cast<float>(kW - size)) + size / 2.0f;
     const float y = std::fmod(i * 61.77f, static_cast<float>(kH - size)) + size / 2.0f;
