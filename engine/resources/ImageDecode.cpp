@@ -372,12 +372,4 @@ bool tryDecodeImage(const std::string& bytes, int& width, int& height, std::vect
   return false;
 }
 
-bool decodeImage(const std::string& bytes, const std::string& what, int& width, int& height,
-                 std::vector<uint32_t>& pixels) {
-  std::string error;
-  if (tryDecodeImage(bytes, width, height, pixels, error)) return true;
-  logWarn("image \"%s\" could not be decoded: %s", what.c_str(), error.c_str());
-  return false;
-}
-
 }  // namespace engine

@@ -20,6 +20,15 @@ Texture2D* makePlaceholder(const std::string& name) {
 
 }  // namespace
 
+// Shared by the native and web builds: only the codecs behind tryDecodeImage differ.
+bool decodeImage(const std::string& bytes, const std::string& what, int& width, int& height,
+                 std::vector<uint32_t>& pixels) {
+  std::string error;
+  if (tryDecodeImage(bytes, width, height, pixels, error)) return true;
+  logWarn("image \"%s\" could not be decoded: %s", what.c_str(), error.c_str());
+  return false;
+}
+
 TextureCache& TextureCache::getInstance() {
   static TextureCache* instance = new TextureCache();
   return *instance;

@@ -84,14 +84,6 @@ bool tryDecodeImage(const std::string& bytes, int& width, int& height, std::vect
   return true;
 }
 
-bool decodeImage(const std::string& bytes, const std::string& what, int& width, int& height,
-                 std::vector<uint32_t>& pixels) {
-  std::string error;
-  if (tryDecodeImage(bytes, width, height, pixels, error)) return true;
-  logWarn("image \"%s\" could not be decoded: %s", what.c_str(), error.c_str());
-  return false;
-}
-
 bool writePng(const std::string& path, int w, int h, const uint32_t* premultipliedArgb) {
   if (path.empty() || !premultipliedArgb || w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) {
     logWarn("PNG \"%s\" not written: bad arguments (%d x %d)", path.c_str(), w, h);
