@@ -1410,7 +1410,8 @@ constexpr const int32_t (&kKeepLanes)[81][8] = kKeepTable.lanes;
 // run (a blend, never a masked store, which is slow on some processors); a window that would pass the
 // bounds' right edge moves left over pixels it leaves as they are. Quads narrower than a window at the
 // target's left edge go to the SSE2 kernel, which gives the same pixels.
-//   Sampling clamps in the vector registers, or with a footprint table needs no clamp at all.
+//   Sampling clamps each footprint in the vector registers; from a footprint table, whose border repeats
+// the edges, a covered pixel needs no clamp (only lanes outside the run are kept inside the table).
 template <Op kOp, bool kTint>
 SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i tm = _mm256_broadcastsi128_si256(sse2::tintVector(q));
