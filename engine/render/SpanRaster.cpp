@@ -1329,11 +1329,13 @@ SNUGGLO_AVX2 SNUGGLO_INLINE void store8(uint32_t* p, __m256i v) { _mm256_storeu_
 
 // The runs of a quad's rows (as Rows<false> finds them, for quads the AVX2 kernel draws rotated): the
 // four edges (first and end of each source axis) step side by side in one register, where Rows keeps
-// twenty numbers that do not fit the processor's registers. An axis that does not change along a row
-// covers all or nothing of it: its rows are worked out once.
+// twenty numbers that do not fit the processor's registers. The ends are kept negated, so one maximum
+// finds both the run's first step and (minus) its end. An axis that does not change along a row covers
+// all or nothing of it: its rows are worked out once.
 class EdgeRows {
  public:
-  SNUGGLO_AVX2 explicit EdgeRows(const Quad& q) : width_(q.bounds.x1 - q.bounds.x0), rowBegin_(q.bounds.y0), rowEnd_(q.bounds.y1) {
+  SNUGGLO_AVX2 SNUGGLO_INLINE explicit EdgeRows(const Quad& q)
+      : width_(q.bounds.x1 - q.bounds.x0), rowBegin_(q.bounds.y0), rowEnd_(q.bounds.y1) {
     const AxisRows u(q.U0, q.dU, q.eU, q.loU, q.hiU), v(q.V0, q.dV, q.eV, q.loV, q.hiV);
     // A flat axis: the rows whose position lies inside, and edges that never cut a row.
     const auto flat = [&](const AxisRows& a, int64_t e) {
@@ -1357,48 +1359,159 @@ class EdgeRows {
       ev.k = width_;
       sv = 1, eqv = erv = 0;
     }
-    // Lanes: first of u, first of v, end of u, end of v.
-    k_ = _mm256_setr_epi64x(fu.k, fv.k, eu.k, ev.k);
-    r_ = _mm256_setr_epi64x(fu.r, fv.r, eu.r, ev.r);
-    s_ = _mm256_setr_epi64x(su, sv, su, sv);
-    er_ = _mm256_setr_epi64x(eru, erv, eru, erv);
-    eq_ = _mm256_setr_epi64x(equ, eqv, equ, eqv);
+    // Lanes: first of u, minus the end of u, first of v, minus the end of v.
+    k_ = _mm256_setr_epi64x(fu.k, -eu.k, fv.k, -ev.k);
+    r_ = _mm256_setr_epi64x(fu.r, eu.r, fv.r, ev.r);
+    s_ = _mm256_setr_epi64x(su, su, sv, sv);
+    er_ = _mm256_setr_epi64x(eru, eru, erv, erv);
+    // Edge::next adds carry - eq to k (carry 0 or -1): -(carry - eq) to a negated end, which is
+    // (carry ^ -1) + eq + 1. The carry is ~(s > r), so both are (s > r) ^ flip plus these.
+    eq_ = _mm256_setr_epi64x(-equ, equ + 1, -eqv, eqv + 1);
+    flip_ = _mm256_setr_epi64x(-1, 0, -1, 0);
+    floor_ = _mm256_setr_epi64x(0, -width_, 0, -width_);
   }
   // The rows a flat axis leaves any pixels in: [rowBegin, rowEnd) within the bounds' rows.
   int rowBegin() const { return rowBegin_; }
   int rowEnd() const { return rowEnd_; }
-  // The run [k0, k1) of the current row (empty when k0 >= k1), then on to the next row.
-  SNUGGLO_AVX2 SNUGGLO_INLINE void next(int64_t& k0, int64_t& k1) {
-    // Largest first and smallest end: each lane against its neighbour in the same half.
-    const __m256i other = _mm256_shuffle_epi32(k_, 0x4E);
-    const __m256i gt = _mm256_cmpgt_epi64(k_, other);
-    const __m256i hi = _mm256_blendv_epi8(other, k_, gt), lo = _mm256_blendv_epi8(k_, other, gt);
-    k0 = std::max<int64_t>(0, _mm256_extract_epi64(hi, 0));
-    k1 = std::min<int64_t>(width_, _mm256_extract_epi64(lo, 2));
-    // As Edge::next, in every lane.
-    r_ = _mm256_add_epi64(r_, er_);
-    const __m256i carry = _mm256_xor_si256(_mm256_cmpgt_epi64(s_, r_), _mm256_set1_epi64x(-1));
-    r_ = _mm256_sub_epi64(r_, _mm256_and_si256(s_, carry));
-    k_ = _mm256_sub_epi64(_mm256_add_epi64(k_, carry), eq_);
+  // The current row's run as (k0, -k1) in both halves, k0 at least 0 and k1 at most the width (empty
+  // when k0 >= k1), from the edges' state k.
+  SNUGGLO_AVX2 SNUGGLO_INLINE __m256i run(__m256i k) const {
+    const __m256i other = _mm256_permute4x64_epi64(k, 0x4E);  // u against v
+    const __m256i m = _mm256_blendv_epi8(other, k, _mm256_cmpgt_epi64(k, other));
+    return _mm256_blendv_epi8(m, floor_, _mm256_cmpgt_epi64(floor_, m));
   }
+  // The edges' state (k, r) moved on one row, as Edge::next in every lane.
+  SNUGGLO_AVX2 SNUGGLO_INLINE void next(__m256i& k, __m256i& r) const {
+    r = _mm256_add_epi64(r, er_);
+    const __m256i below = _mm256_cmpgt_epi64(s_, r);  // no carry
+    r = _mm256_sub_epi64(r, _mm256_andnot_si256(below, s_));
+    k = _mm256_add_epi64(_mm256_add_epi64(k, _mm256_xor_si256(below, flip_)), eq_);
+  }
+  SNUGGLO_AVX2 SNUGGLO_INLINE __m256i k() const { return k_; }
+  SNUGGLO_AVX2 SNUGGLO_INLINE __m256i r() const { return r_; }
+  SNUGGLO_AVX2 SNUGGLO_INLINE void set(__m256i k, __m256i r) { k_ = k, r_ = r; }
+  int width() const { return static_cast<int>(width_); }
 
  private:
-  __m256i k_, r_, s_, er_, eq_;
+  __m256i k_, r_, s_, er_, eq_, flip_, floor_;
   int64_t width_;
   int rowBegin_, rowEnd_;
 };
 
-// For a group writing lanes [lo, hi) of its window, entry 9 lo + hi: all ones in the lanes it keeps.
+// For a group writing the n lanes [lo, lo + n) of its window (0 <= lo < 8, 1 <= n <= 8), entry 8 lo + n: all
+// ones in the lanes it keeps.
 struct KeepLanes {
-  alignas(32) int32_t lanes[81][8];
+  alignas(32) int32_t lanes[65][8];
   constexpr KeepLanes() : lanes() {
-    for (int lo = 0; lo < 9; ++lo)
-      for (int hi = 0; hi < 9; ++hi)
-        for (int i = 0; i < 8; ++i) lanes[9 * lo + hi][i] = i < lo || i >= hi ? -1 : 0;
+    for (int lo = 0; lo < 8; ++lo)
+      for (int n = 1; n <= 8; ++n)
+        for (int i = 0; i < 8; ++i) lanes[8 * lo + n][i] = i < lo || i >= lo + n ? -1 : 0;
   }
 };
 constexpr KeepLanes kKeepTable;
-constexpr const int32_t (&kKeepLanes)[81][8] = kKeepTable.lanes;
+constexpr const int32_t (&kKeepLanes)[65][8] = kKeepTable.lanes;
+
+// The groups of a batch, one entry per group in each array: its first lane's position, its first pixel
+// (an index into the target), and the lanes it writes (an entry of kKeepLanes).
+struct Groups {
+  int32_t *U, *V, *at, *lanes;
+};
+
+// The rotated path's walk down a quad's rows, cutting each row's run into groups of eight pixels, all in
+// vector registers. Out of line, so its state stays in registers: inlined beside the batch's passes it
+// lived on the stack.
+class RowGroups {
+ public:
+  SNUGGLO_AVX2 explicit RowGroups(const Quad& q)
+      : rows_(q), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0) {
+    // Row y's positions and first pixel at the bounds' left edge, in every lane (positions wrap in 32
+    // bits, as the kernels' own do).
+    ur_ = _mm256_set1_epi32(static_cast<int32_t>(q.U0));
+    vr_ = _mm256_set1_epi32(static_cast<int32_t>(q.V0));
+    at_ = _mm256_set1_epi32(q.bounds.y0 * q.target.stride + q.bounds.x0);
+    eu_ = _mm256_set1_epi32(q.eU);
+    ev_ = _mm256_set1_epi32(q.eV);
+    stride_ = _mm256_set1_epi32(q.target.stride);
+    __m256i k = rows_.k(), r = rows_.r();
+    for (; y_ < rows_.rowBegin(); ++y_) {
+      rows_.next(k, r);
+      ur_ = _mm256_add_epi32(ur_, eu_);
+      vr_ = _mm256_add_epi32(vr_, ev_);
+      at_ = _mm256_add_epi32(at_, stride_);
+    }
+    rows_.set(k, r);
+  }
+  bool more() const { return y_ < rows_.rowEnd(); }
+  // Groups of the next rows from entry `count` on, until there are at least `batch` or no rows are left;
+  // returns the new count.
+  SNUGGLO_AVX2 __attribute__((noinline)) int fill(const Groups& g, int count, int batch);
+
+ private:
+  EdgeRows rows_;
+  __m256i ur_, vr_, at_, eu_, ev_, stride_;
+  int32_t du_, dv_;
+  uint32_t* pixels_;
+  int y_;
+};
+
+SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
+  // Locals, not members: the group stores could otherwise write them, for all the compiler knows.
+  const EdgeRows& rows = rows_;
+  __m256i k = rows.k(), r = rows.r(), ur = ur_, vr = vr_, at = at_;
+  const __m256i eu = eu_, ev = ev_, stride = stride_;
+  const __m256i duv = _mm256_set1_epi32(du_), dvv = _mm256_set1_epi32(dv_);
+  const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
+  // Group g of a row starts at step 8 g of its run; a window passes the right edge from step width - 8 on.
+  const __m256i k8 = _mm256_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56);
+  const __m256i last = _mm256_set1_epi32(rows.width() - 8);
+  const int end = rows.rowEnd();
+  uint32_t* const pixels = pixels_;
+  int32_t *const gU = g.U, *const gV = g.V, *const gAt = g.at, *const gLanes = g.lanes;
+  int y = y_;
+  for (; y < end; ++y, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride)) {
+    const __m256i run = rows.run(k);
+    rows.next(k, r);
+    const int64_t k0 = _mm256_extract_epi64(run, 0), negEnd = _mm256_extract_epi64(run, 1);
+    if (k0 + negEnd >= 0) continue;
+    const unsigned n = static_cast<unsigned>(-(k0 + negEnd));
+    // From here on k0 and -k1 fit 32 bits: the low words of their lanes.
+    const __m256i first = _mm256_shuffle_epi32(run, 0x00), negK1 = _mm256_shuffle_epi32(run, 0xAA);
+    // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
+    // not wait on memory (a prefetch past the row's end does no harm).
+    const char* line = reinterpret_cast<const char*>(pixels + (_mm256_cvtsi256_si32(at) + static_cast<int>(k0)));
+    _mm_prefetch(line, _MM_HINT_T0);
+    _mm_prefetch(line + 64, _MM_HINT_T0);
+    _mm_prefetch(line + 128, _MM_HINT_T0);
+    for (unsigned i = 48; i < n; i += 16) _mm_prefetch(line + 4 * i, _MM_HINT_T0);
+    // Groups at steps 0, 8, 16, ... of the run, t from the left edge; each writes lanes [shift, shift +
+    // min(8, n - 8 g)) of a window moved left by shift where it would pass the right edge (only the
+    // row's last one can).
+    const auto groups = [&](__m256i t, int i) SNUGGLO_AVX2 {
+      const __m256i shift = _mm256_max_epi32(zero, _mm256_sub_epi32(t, last));
+      const __m256i start = _mm256_sub_epi32(t, shift);
+      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(zero, _mm256_add_epi32(negK1, t)));
+      store8(reinterpret_cast<uint32_t*>(gU + i), _mm256_add_epi32(ur, _mm256_mullo_epi32(start, duv)));
+      store8(reinterpret_cast<uint32_t*>(gV + i), _mm256_add_epi32(vr, _mm256_mullo_epi32(start, dvv)));
+      store8(reinterpret_cast<uint32_t*>(gAt + i), _mm256_add_epi32(at, start));
+      store8(reinterpret_cast<uint32_t*>(gLanes + i), _mm256_add_epi32(_mm256_slli_epi32(shift, 3), width));
+    };
+    const __m256i t = _mm256_add_epi32(first, k8);
+    groups(t, count);
+    const unsigned total = (n + 7) / 8;
+    if (total > 8) [[unlikely]] {
+      for (unsigned g0 = 8; g0 < total; g0 += 8)
+        groups(_mm256_add_epi32(t, _mm256_set1_epi32(static_cast<int>(8 * g0))), count + static_cast<int>(g0));
+    }
+    count += static_cast<int>(total);
+    if (count >= batch) {
+      ++y, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride);
+      break;
+    }
+  }
+  rows_.set(k, r);
+  ur_ = ur, vr_ = vr, at_ = at, y_ = y;
+  return count;
+}
 
 // Rotated and sheared quads, eight pixels per step.
 //
@@ -1427,7 +1540,6 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i du0 = _mm256_mullo_epi32(_mm256_set1_epi32(du), steps);
   const __m256i dv0 = _mm256_mullo_epi32(_mm256_set1_epi32(dv), steps);
-  const __m256i duv = _mm256_set1_epi32(du), dvv = _mm256_set1_epi32(dv);
   // Bytes 0..7 of a lane are one footprint's top pair (left, right), 8..15 its bottom pair: this order
   // interleaves left and right (or top and bottom) of each channel for the byte multiply-adds.
   const RotatedSetup c{q.texels, q.texels + q.stride,
@@ -1437,10 +1549,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15),
                        tm};
   uint32_t* const pixels = quad.target.pixels;
-  const int stride = quad.target.stride, left = quad.bounds.x0, right = quad.bounds.x1;
+  const int left = quad.bounds.x0, right = quad.bounds.x1;
 
-  // The batch, one entry per group in each array: its first lane's position, its first pixel (an index
-  // into the target), and the lanes it writes (9 lo + hi, an entry of kKeepLanes).
+  // The batch: its groups (as Groups), with their texel offsets, weights and samples.
   constexpr int kBatch = 64;
   const size_t cap = static_cast<size_t>(kBatch + (right - left + 7) / 8 + 8);  // a row adds at most this many
   thread_local std::vector<uint32_t> space;
@@ -1492,59 +1603,12 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   };
 
   // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
-  EdgeRows rows(quad);
-  const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
-  // Group g of a row starts at step 8 g: its step and position offsets.
-  const __m256i k8 = _mm256_slli_epi32(steps, 3);
-  const __m256i k8du = _mm256_mullo_epi32(k8, duv), k8dv = _mm256_mullo_epi32(k8, dvv);
-  // Positions wrap in 32 bits, as the kernels' own do.
-  uint32_t Ur = static_cast<uint32_t>(quad.U0), Vr = static_cast<uint32_t>(quad.V0);
-  int y = quad.bounds.y0;
-  for (int64_t k0, k1; y < rows.rowBegin(); ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV))
-    rows.next(k0, k1);
-  for (; y < rows.rowEnd(); ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV)) {
-    int64_t k0, k1;
-    rows.next(k0, k1);
-    if (k0 >= k1) continue;
-    const int n = static_cast<int>(k1 - k0), x = left + static_cast<int>(k0);
-    const int32_t U = static_cast<int32_t>(Ur + static_cast<uint32_t>(k0) * static_cast<uint32_t>(du));
-    const int32_t V = static_cast<int32_t>(Vr + static_cast<uint32_t>(k0) * static_cast<uint32_t>(dv));
-    const int32_t at = y * stride + x;
-    // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
-    // not wait on memory (a prefetch past the row's end does no harm).
-    const char* line = reinterpret_cast<const char*>(pixels + at);
-    _mm_prefetch(line, _MM_HINT_T0);
-    _mm_prefetch(line + 64, _MM_HINT_T0);
-    _mm_prefetch(line + 128, _MM_HINT_T0);
-    for (int k = 48; k < n; k += 16) _mm_prefetch(line + 4 * k, _MM_HINT_T0);
-    // Groups at 0, 8, 16, ... of the run; each writes lanes [shift, shift + min(8, n - k)) of a window
-    // moved left by shift where it would pass the right edge (seldom: only next to that edge).
-    const int total = (n + 7) / 8;
-    if (total <= 8 && x + 8 * total <= right) {
-      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(_mm256_set1_epi32(n), k8));
-      store8(reinterpret_cast<uint32_t*>(gU + count), _mm256_add_epi32(_mm256_set1_epi32(U), k8du));
-      store8(reinterpret_cast<uint32_t*>(gV + count), _mm256_add_epi32(_mm256_set1_epi32(V), k8dv));
-      store8(reinterpret_cast<uint32_t*>(gAt + count), _mm256_add_epi32(_mm256_set1_epi32(at), k8));
-      store8(reinterpret_cast<uint32_t*>(gLanes + count), width);
-    } else {
-      for (int g0 = 0; g0 < total; g0 += 8) {
-        const __m256i k = _mm256_add_epi32(k8, _mm256_set1_epi32(8 * g0));
-        const __m256i shift = _mm256_max_epi32(zero, _mm256_sub_epi32(_mm256_add_epi32(k, _mm256_set1_epi32(x + 8)),
-                                                                      _mm256_set1_epi32(right)));
-        const __m256i start = _mm256_sub_epi32(k, shift);
-        const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(_mm256_set1_epi32(n), k));
-        const int g = count + g0;
-        store8(reinterpret_cast<uint32_t*>(gU + g), _mm256_add_epi32(_mm256_set1_epi32(U), _mm256_mullo_epi32(start, duv)));
-        store8(reinterpret_cast<uint32_t*>(gV + g), _mm256_add_epi32(_mm256_set1_epi32(V), _mm256_mullo_epi32(start, dvv)));
-        store8(reinterpret_cast<uint32_t*>(gAt + g), _mm256_add_epi32(_mm256_set1_epi32(at), start));
-        store8(reinterpret_cast<uint32_t*>(gLanes + g), _mm256_add_epi32(_mm256_mullo_epi32(shift, _mm256_set1_epi32(9)),
-                                                                         _mm256_add_epi32(shift, width)));
-      }
-    }
-    count += total;
-    if (count >= kBatch) flush();
+  RowGroups rows(quad);
+  const Groups groups{gU, gV, gAt, gLanes};
+  while (rows.more()) {
+    count = rows.fill(groups, count, kBatch);
+    flush();
   }
-  flush();
 }
 
 template <Op kOp>
