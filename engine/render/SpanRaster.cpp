@@ -1465,10 +1465,12 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
   const __m256i k8 = _mm256_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56);
   const __m256i last = _mm256_set1_epi32(rows.width() - 8);
   const int end = rows.rowEnd();
-  uint32_t* const pixels = pixels_;
   int32_t *const gU = g.U, *const gV = g.V, *const gAt = g.at, *const gLanes = g.lanes;
   int y = y_;
-  for (; y < end; ++y, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride)) {
+  const uint32_t* row = pixels_ + _mm256_cvtsi256_si32(at);  // at the bounds' left edge
+  const ptrdiff_t rowStride = _mm256_cvtsi256_si32(stride);
+  for (; y < end; ++y, row += rowStride, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev),
+                  at = _mm256_add_epi32(at, stride)) {
     const __m256i run = rows.run(k);
     rows.next(k, r);
     const int64_t k0 = _mm256_extract_epi64(run, 0), negEnd = _mm256_extract_epi64(run, 1);
@@ -1478,7 +1480,7 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
     const __m256i first = _mm256_shuffle_epi32(run, 0x00), negK1 = _mm256_shuffle_epi32(run, 0xAA);
     // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
     // not wait on memory (a prefetch past the row's end does no harm).
-    const char* line = reinterpret_cast<const char*>(pixels + (_mm256_cvtsi256_si32(at) + static_cast<int>(k0)));
+    const char* line = reinterpret_cast<const char*>(row + k0);
     _mm_prefetch(line, _MM_HINT_T0);
     _mm_prefetch(line + 64, _MM_HINT_T0);
     _mm_prefetch(line + 128, _MM_HINT_T0);
@@ -1487,8 +1489,7 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
     // min(8, n - 8 g)) of a window moved left by shift where it would pass the right edge (only the
     // row's last one can).
     const auto groups = [&](__m256i t, int i) SNUGGLO_AVX2 {
-      const __m256i shift = _mm256_max_epi32(zero, _mm256_sub_epi32(t, last));
-      const __m256i start = _mm256_sub_epi32(t, shift);
+      const __m256i start = _mm256_min_epi32(t, last), shift = _mm256_sub_epi32(t, start);
       const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(zero, _mm256_add_epi32(negK1, t)));
       store8(reinterpret_cast<uint32_t*>(gU + i), _mm256_add_epi32(ur, _mm256_mullo_epi32(start, duv)));
       store8(reinterpret_cast<uint32_t*>(gV + i), _mm256_add_epi32(vr, _mm256_mullo_epi32(start, dvv)));
@@ -1551,19 +1552,19 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   uint32_t* const pixels = quad.target.pixels;
   const int left = quad.bounds.x0, right = quad.bounds.x1;
 
-  // The batch: its groups (as Groups), with their texel offsets, weights and samples.
-  constexpr int kBatch = 64;
-  const size_t cap = static_cast<size_t>(kBatch + (right - left + 7) / 8 + 8);  // a row adds at most this many
+  // The batch: up to kBatch groups (the chunk of the walk's groups at gU, gV, gAt, gLanes) with their
+  // texel offsets, weights and samples. The walk cuts up to kFill groups a call, a few batches.
+  constexpr int kBatch = 64, kFill = 256;
+  const size_t cap = kBatch, groupCap = static_cast<size_t>(kFill + (right - left + 7) / 8 + 8);  // a row adds at most this many
   thread_local std::vector<uint32_t> space;
-  const size_t words = cap * (8 + 16 + 8 + 4) + 8;
+  const size_t words = cap * (8 + 16 + 8) + groupCap * 4 + 8;
   if (space.size() < words) space.resize(words);
   uint32_t* const offsets = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(space.data()) + 31) & ~uintptr_t{31});
   __m256i* const weights = reinterpret_cast<__m256i*>(offsets + cap * 8);    // two per group
   uint32_t* const samples = reinterpret_cast<uint32_t*>(weights + cap * 2);  // eight per group
-  int32_t* const gU = reinterpret_cast<int32_t*>(samples + cap * 8);
-  int32_t* const gV = gU + cap;
-  int32_t* const gAt = gV + cap;
-  int32_t* const gLanes = gAt + cap;
+  int32_t* const walked = reinterpret_cast<int32_t*>(samples + cap * 8);
+  const Groups groups{walked, walked + groupCap, walked + 2 * groupCap, walked + 3 * groupCap};
+  const int32_t *gU = groups.U, *gV = groups.V, *gAt = groups.at, *gLanes = groups.lanes;
   int count = 0;
 
   const uint32_t* const table = q.table;
@@ -1604,10 +1605,13 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 
   // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
   RowGroups rows(quad);
-  const Groups groups{gU, gV, gAt, gLanes};
   while (rows.more()) {
-    count = rows.fill(groups, count, kBatch);
-    flush();
+    const int walkedGroups = rows.fill(groups, 0, kFill);
+    for (int c = 0; c < walkedGroups; c += kBatch) {
+      gU = groups.U + c, gV = groups.V + c, gAt = groups.at + c, gLanes = groups.lanes + c;
+      count = std::min(kBatch, walkedGroups - c);
+      flush();
+    }
   }
 }
 
