@@ -1199,7 +1199,7 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
 struct RotatedSetup {
   const uint32_t* texels;
   const uint32_t* below;  // the texels one row down
-  __m256i lastX, lastY, stride, one, half, pairs, tm;
+  __m256i lastX, lastY, stride, one, round, pairs, tm;  // round: the rounding multiply's factor for >> kWeightBits
 };
 
 // Texel offsets (at off) and weight byte pairs (two registers at w: (one - w, w) twice per dword, x then
@@ -1219,15 +1219,15 @@ SNUGGLO_AVX2 SNUGGLO_INLINE void footprints8(const RotatedSetup& c, __m256i uv, 
 // then one multiply-add each.
 template <bool kTint, bool kInterleaved>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i vertical8(const RotatedSetup& c, __m256i h0, __m256i h1, __m256i h2, __m256i h3,
-                                              __m256i py) {
+                                              __m256i wy0, __m256i wy1) {
   const auto down = [&](__m256i ha, __m256i hb, __m256i wt) SNUGGLO_AVX2 {
     __m256i bytes = _mm256_packus_epi16(ha, hb);
     if constexpr (!kInterleaved) bytes = _mm256_shuffle_epi8(bytes, c.pairs);
-    const __m256i v = _mm256_maddubs_epi16(bytes, wt);
-    return _mm256_srli_epi16(_mm256_add_epi16(v, c.half), kWeightBits);
+    // (v + kWeightHalf) >> kWeightBits in one rounding multiply (v is never negative).
+    return _mm256_mulhrs_epi16(_mm256_maddubs_epi16(bytes, wt), c.round);
   };
-  const __m256i x = tinted<kTint>(down(h0, h1, _mm256_shuffle_epi32(py, 0x50)), c.tm);
-  const __m256i s = tinted<kTint>(down(h2, h3, _mm256_shuffle_epi32(py, 0xFA)), c.tm);
+  const __m256i x = tinted<kTint>(down(h0, h1, wy0), c.tm);
+  const __m256i s = tinted<kTint>(down(h2, h3, wy1), c.tm);
   return _mm256_packus_epi16(x, s);
 }
 
@@ -1249,47 +1249,55 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sample8(const RotatedSetup& c, const uint32_
   return vertical8<kTint, false>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
                           across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55)),
                           across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA)),
-                          across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
+                          across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)),
+                          _mm256_shuffle_epi32(_mm256_load_si256(w + 1), 0x50), _mm256_shuffle_epi32(_mm256_load_si256(w + 1), 0xFA));
 }
 
-// The same from a footprint table: offsets are bytes from its start, each footprint ready for the
-// multiply-add, which leaves each channel's top and bottom side by side for the next.
+// The same from a footprint table: offsets count 8-byte words from its start, each footprint ready for
+// the multiply-add, which leaves each channel's top and bottom side by side for the next. One register
+// of weights (as tableSteps8 leaves them) gives every multiply-add its pairs by a byte shuffle.
 template <bool kTint>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const uint32_t* table, const uint32_t* off,
                                                  const __m256i* w) {
-  const __m256i px = _mm256_load_si256(w);
+  const __m256i pairs = _mm256_load_si256(w);
+  // Word k of each lane's dwords, in every dword: dword i of the lower lane, i + 4 of the upper.
+  const auto spread = [&](int i, int k) SNUGGLO_AVX2 {
+    const char b = static_cast<char>(4 * i + 2 * k);
+    return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1,
+                                                       b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1,
+                                                       b, b + 1, b, b + 1));
+  };
+  // Vertical pairs of pixels i, i + 1 (lower lane) and i + 4, i + 5 (upper), four bytes each.
+  const auto spreadY = [&](int i) SNUGGLO_AVX2 {
+    const char b = static_cast<char>(4 * i + 2), e = static_cast<char>(4 * i + 6);
+    return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(b, b + 1, b, b + 1, b, b + 1, b, b + 1, e, e + 1, e, e + 1, e, e + 1,
+                                                       e, e + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, e, e + 1, e, e + 1,
+                                                       e, e + 1, e, e + 1));
+  };
   const auto across = [&](uint32_t a, uint32_t e, __m256i wt) SNUGGLO_AVX2 {
-    const char* entries = reinterpret_cast<const char*>(table);
+    const uint64_t* entries = reinterpret_cast<const uint64_t*>(table);
     const __m256i fp = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(entries + e),
                                            reinterpret_cast<const __m128i*>(entries + a));
     return _mm256_srli_epi16(_mm256_maddubs_epi16(fp, wt), kWeightBits);
   };
-  return vertical8<kTint, true>(c, across(off[0], off[4], _mm256_shuffle_epi32(px, 0x00)),
-                          across(off[1], off[5], _mm256_shuffle_epi32(px, 0x55)),
-                          across(off[2], off[6], _mm256_shuffle_epi32(px, 0xAA)),
-                          across(off[3], off[7], _mm256_shuffle_epi32(px, 0xFF)), _mm256_load_si256(w + 1));
+  return vertical8<kTint, true>(c, across(off[0], off[4], spread(0, 0)), across(off[1], off[5], spread(1, 0)),
+                                across(off[2], off[6], spread(2, 0)), across(off[3], off[7], spread(3, 0)), spreadY(0),
+                                spreadY(2));
 }
 
-// Table entries (at off) and weight byte pairs (as footprints8) of eight steps whose positions are a
-// texel further on than a pixel's own (so the entry's row and column are the positions' integer parts).
-// A covered pixel's entry needs no clamping; the clamp (unsigned, so a negative one lands on the far
-// edge) keeps steps outside the quad (lanes a window writes back unchanged) inside the table.
-SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i tableStride, uint32_t* off,
+// Table entries (at off) and weights (at w) of eight steps whose positions are a texel further on than a
+// pixel's own (so the entry's row and column are the positions' integer parts). A covered pixel's entry
+// needs no clamping; the clamp (unsigned, of the integer parts' low 16 bits) keeps steps outside the
+// quad (lanes a window writes back unchanged) inside the table. Both axes share each step: 16-bit
+// words (x, y) in every lane.
+SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i entryStep, uint32_t* off,
                                              __m256i* w) {
-  const __m256i ix = _mm256_min_epu32(_mm256_srai_epi32(uv, 16), _mm256_permute4x64_epi64(lastEntry, 0x00));
-  const __m256i iy = _mm256_min_epu32(_mm256_srai_epi32(vv, 16), _mm256_permute4x64_epi64(lastEntry, 0x55));
-  // Byte offsets (16 bytes an entry), so the loads need no scaling of their own.
-  _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_slli_epi32(_mm256_add_epi32(_mm256_madd_epi16(iy, tableStride), ix), 4));
-  // Weight w is the top six bits of a position's fraction: byte 1 of its lane, shifted down by 2. Both
-  // words of the lane get it, then become (one - w) | w << 8 = one + 255 w.
-  const __m256i fraction = _mm256_setr_epi8(1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1,
-                                            1, -1, 1, -1, 5, -1, 5, -1, 9, -1, 9, -1, 13, -1, 13, -1);
-  const auto pairs = [&](__m256i pos) SNUGGLO_AVX2 {
-    const __m256i wt = _mm256_srli_epi16(_mm256_shuffle_epi8(pos, fraction), kWeightShift - 8);
-    return _mm256_add_epi16(_mm256_mullo_epi16(wt, _mm256_set1_epi16(255)), _mm256_set1_epi16(kWeightOne));
-  };
-  _mm256_store_si256(w, pairs(uv));
-  _mm256_store_si256(w + 1, pairs(vv));
+  const __m256i at = _mm256_min_epu16(_mm256_blend_epi16(_mm256_srli_epi32(uv, 16), vv, 0xAA), lastEntry);
+  // Entry offsets in 8-byte words (the loads scale them): 2 column + 2 (width + 1) row.
+  _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(at, entryStep));
+  // Weight w is the top six bits of a position's fraction, then (one - w) | w << 8 = one + 255 w.
+  const __m256i wt = _mm256_srli_epi16(_mm256_blend_epi16(uv, _mm256_slli_epi32(vv, 16), 0xAA), kWeightShift);
+  _mm256_store_si256(w, _mm256_add_epi16(_mm256_mullo_epi16(wt, _mm256_set1_epi16(255)), _mm256_set1_epi16(kWeightOne)));
 }
 
 // Eight packed samples blended over eight destination pixels, without branches: the blends are exact
@@ -1545,7 +1553,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   // interleaves left and right (or top and bottom) of each channel for the byte multiply-adds.
   const RotatedSetup c{q.texels, q.texels + q.stride,
                        _mm256_set1_epi32(q.width - 2), _mm256_set1_epi32(q.height - 2), _mm256_set1_epi32(q.stride),
-                       _mm256_set1_epi32(kWeightOne), _mm256_set1_epi16(kWeightHalf),
+                       _mm256_set1_epi32(kWeightOne), _mm256_set1_epi16(1 << (15 - kWeightBits)),
                        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15),
                        tm};
@@ -1567,9 +1575,10 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const int32_t *gU = groups.U, *gV = groups.V, *gAt = groups.at, *gLanes = groups.lanes;
   int count = 0;
 
-  const uint32_t* const table = q.table;
-  const __m256i tableStride = _mm256_set1_epi32(q.width + 1);
-  const __m256i lastEntry = _mm256_setr_epi64x(q.width | (int64_t{q.width} << 32), q.height | (int64_t{q.height} << 32), 0, 0);
+  // Entry offsets are formed in 16-bit words: twice a table row must fit one.
+  const uint32_t* const table = q.width < 16383 ? q.table : nullptr;
+  const __m256i entryStep = _mm256_set1_epi32(2 | (2 * (q.width + 1)) << 16);
+  const __m256i lastEntry = _mm256_set1_epi32(q.width | q.height << 16);
   // A texel on: table rows and columns start at -1.
   const __m256i du0t = _mm256_add_epi32(du0, _mm256_set1_epi32(65536)), dv0t = _mm256_add_epi32(dv0, _mm256_set1_epi32(65536));
   // Each pass unrolled twice: its loop's own counting was a tenth of the work.
@@ -1578,11 +1587,11 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         tableSteps8(_mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0t), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0t),
-                    lastEntry, tableStride, offsets + 8 * g, weights + 2 * g);
+                    lastEntry, entryStep, offsets + 8 * g, weights + g);
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g),
-                           sampleTable8<kTint>(c, table, offsets + 8 * g, weights + 2 * g));
+                           sampleTable8<kTint>(c, table, offsets + 8 * g, weights + g));
     } else {
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
