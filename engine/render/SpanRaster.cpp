@@ -156,15 +156,14 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   return whole;
 }
 
-// floor(n / s) for s > 0, with the remainder r = n - q s (0 <= r < s).
+// floor(n / s) for s > 0, with the remainder r = n - q s (0 <= r < s). Branch-free: the sign of n
+// follows the quad's turn, in no pattern a predictor could learn.
 SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t s, int64_t& r) {
-  int64_t q = n / s;
+  const int64_t q = n / s;
   r = n - q * s;
-  if (r < 0) {
-    --q;
-    r += s;
-  }
-  return q;
+  const int64_t below = r >> 63;  // -1 when r < 0
+  r += s & below;
+  return q + below;
 }
 
 // The first k with P + k s >= L (s > 0) on each row, where P moves by e from row to row: k = ceil((L -
@@ -202,17 +201,15 @@ struct AxisRows {
       hi = hi0;
       return;
     }
-    if (step < 0) {  // -P - k step in [1 - hi, 1 - lo)
-      s = -step;
-      eq = floorDiv(-e0, s, er);
-      first = Edge(-P0, s, 1 - hi0);
-      end = Edge(-P0, s, 1 - lo0);
-    } else {
-      s = step;
-      eq = floorDiv(e0, s, er);
-      first = Edge(P0, s, lo0);
-      end = Edge(P0, s, hi0);
-    }
+    // A step below zero mirrors the axis: -P - k step in [1 - hi, 1 - lo). Picked without branches, as
+    // the step's sign follows the turn.
+    const int64_t down = step >> 63;                                   // -1 when step < 0
+    const auto mirror = [&](int64_t v) { return (v ^ down) - down; };  // -v then
+    s = mirror(step);
+    eq = floorDiv(mirror(e0), s, er);
+    const int64_t Ps = mirror(P0), L0 = lo0 ^ ((lo0 ^ (1 - hi0)) & down), L1 = hi0 ^ ((hi0 ^ (1 - lo0)) & down);
+    first = Edge(Ps, s, L0);
+    end = Edge(Ps, s, L1);
   }
   // Narrows [k0, k1) for the current row, then moves on to the next one.
   SNUGGLO_INLINE void row(int64_t& k0, int64_t& k1) {
