@@ -128,7 +128,14 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   Quad q;
   q.target = target;
   q.bounds = bounds;
-  const auto step = [](double v) { return static_cast<int32_t>(std::clamp<int64_t>(toFixed(v), -(1 << 30), 1 << 30)); };
+  // toFixed held within +-2^30. Clamping before the rounding gives the same integers (the bounds are
+  // integers, NaN goes to the lower one as toFixed's conversion takes it there) in 32 bits, without
+  // toFixed's wider range checks.
+  const auto step = [](double v) {
+    const double x = std::min(double{1 << 30}, std::max(-double{1 << 30}, v * 65536.0 + 0.5));
+    const int32_t t = static_cast<int32_t>(x);
+    return t - (static_cast<double>(t) > x ? 1 : 0);
+  };
   q.dU = step(m.a);
   q.dV = step(m.b);
   q.eU = step(m.c);
