@@ -472,8 +472,12 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
   const uint8_t* footprints = footprintsFor(texture, cache);
   const uint32_t* table = route.upright ? nullptr : footprintTableFor(texture, cache, cx0, cy0, cw, ch);
   const span::Source source{cache.data + origin, tw, cw, ch, footprints ? footprints + origin : nullptr, table};
-  span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0,
-                 span::Tint::premultiplied(color), span::opFor(blend), blend);
+  if (!(color == tintColor_)) {  // draws in a row mostly share their colour
+    tintColor_ = color;
+    tint_ = span::Tint::premultiplied(color);
+  }
+  span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0, tint_,
+                 span::opFor(blend), blend);
 }
 
 bool Compositor::placeFill(const Rect& rect, const Affine& toWorld, Affine& toDevice, span::Box& bounds) const {

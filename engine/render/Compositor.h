@@ -137,6 +137,8 @@ class Compositor : public Renderer {
   PathPolicy policy_ = PathPolicy::Auto;
   Stats stats_;
   span::Box touched_;
+  Color4B tintColor_{255, 255, 255, 255};  // the last textured span draw's colour ...
+  span::Tint tint_;                        // ... as its tint
 };
 
 }  // namespace engine
