@@ -203,7 +203,7 @@ bool spanBeatsPixmanBilinear(BlendFunc b) {
          (op == span::Op::Over || op == span::Op::Add || op == span::Op::OutReverse || op == span::Op::Src);
 }
 
-span::Box unite(const span::Box& a, const span::Box& b) {
+inline span::Box unite(const span::Box& a, const span::Box& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -214,6 +214,20 @@ inline int texelEdge(float v, int n) {
   if (!(std::fabs(v) < 1e9f)) return std::clamp(static_cast<int>(std::lround(v)), 0, n);
   if (v <= 0) return 0;
   return std::min(static_cast<int>(static_cast<double>(v) + 0.5), n);  // in double the sum truncates as lround rounds
+}
+
+// floor and ceil of v held within +-1e8, as ints. Such a float converts to int exactly, and its integer
+// part corrects by one at most: no library rounding (which handles any float) is needed.
+// (std::min of std::max is std::clamp, NaN included, in two instructions.)
+inline int floorWithin(float v) {
+  const float c = std::min(std::max(v, -1e8f), 1e8f);
+  const int i = static_cast<int>(c);
+  return i - (static_cast<float>(i) > c ? 1 : 0);
+}
+inline int ceilWithin(float v) {
+  const float c = std::min(std::max(v, -1e8f), 1e8f);
+  const int i = static_cast<int>(c);
+  return i + (static_cast<float>(i) < c ? 1 : 0);
 }
 
 bool nearInteger(double v, double& rounded) {
@@ -298,10 +312,19 @@ void Compositor::setClipBox(const span::Box& box) {
 }
 
 span::Box Compositor::quadBounds(const Affine& toDevice, float w, float h) const {
-  const Rect r = toDevice.applyRect(Rect(0, 0, w, h));
-  const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f))); };
-  const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f))); };
-  return span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(clip_);
+  // toDevice.applyRect(Rect(0, 0, w, h)) and its edges rounded outward, written out: every draw places
+  // one, and the call, the rectangle and the library's rounding cost more than the sums. The corners
+  // keep applyRect's every product and order (a zero times an infinite entry is still NaN), the minima
+  // and maxima its comparisons in its order, and the far edges its origin plus extent.
+  const Affine& m = toDevice;
+  const float ax = m.a * 0.0f, aw = m.a * w, cy = m.c * 0.0f, ch = m.c * h;
+  const float bx = m.b * 0.0f, bw = m.b * w, dy = m.d * 0.0f, dh = m.d * h;
+  const float x0 = ax + cy + m.tx, x1 = aw + cy + m.tx, x2 = ax + ch + m.tx, x3 = aw + ch + m.tx;
+  const float y0 = bx + dy + m.ty, y1 = bw + dy + m.ty, y2 = bx + dh + m.ty, y3 = bw + dh + m.ty;
+  const float minX = std::min(std::min(std::min(x0, x1), x2), x3), maxX = std::max(std::max(std::max(x0, x1), x2), x3);
+  const float minY = std::min(std::min(std::min(y0, y1), y2), y3), maxY = std::max(std::max(std::max(y0, y1), y2), y3);
+  return {std::max(floorWithin(minX), clip_.x0), std::max(floorWithin(minY), clip_.y0),
+          std::min(ceilWithin(minX + (maxX - minX)), clip_.x1), std::min(ceilWithin(minY + (maxY - minY)), clip_.y1)};
 }
 
 bool Compositor::placeTexture(const Texture2D* texture, const Rect& src, const Affine& quadToWorld, bool flipX,
@@ -359,8 +382,9 @@ Compositor::Route Compositor::routeFor(const PlacedTexture& placed, const Textur
   const Affine& toTexel = r.toTexel;
   const bool white = color.r == 255 && color.g == 255 && color.b == 255;
   pixman_op_t op = PIXMAN_OP_OVER;
+  r.upright = axisAligned(toTexel);
   // The rest only matters for a draw pixman can take (most span draws are tinted or turned).
-  if (policy_ != PathPolicy::SpanOnly && white && axisAligned(toTexel) && pixmanOp(blend, op)) {
+  if (policy_ != PathPolicy::SpanOnly && white && r.upright && pixmanOp(blend, op)) {
     const bool unitScale = std::fabs(std::fabs(toTexel.a) - 1) < 1e-6 && std::fabs(std::fabs(toTexel.d) - 1) < 1e-6;
     r.centres = unitScale && nearInteger(toTexel.tx, r.rx) && nearInteger(toTexel.ty, r.ry);
     r.blit = r.centres && toTexel.a > 0 && toTexel.d > 0;
@@ -446,10 +470,14 @@ void Compositor::drawTexture(const Texture2D* texture, const Rect& src, const Af
   ++stats_.spanDraws;
   const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(cy0) * tw + cx0;
   const uint8_t* footprints = footprintsFor(texture, cache);
-  const uint32_t* table = axisAligned(toTexel) ? nullptr : footprintTableFor(texture, cache, cx0, cy0, cw, ch);
+  const uint32_t* table = route.upright ? nullptr : footprintTableFor(texture, cache, cx0, cy0, cw, ch);
   const span::Source source{cache.data + origin, tw, cw, ch, footprints ? footprints + origin : nullptr, table};
-  span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0,
-                 span::Tint::premultiplied(color), span::opFor(blend), blend);
+  if (!(color == tintColor_)) {  // draws in a row mostly share their colour
+    tintColor_ = color;
+    tint_ = span::Tint::premultiplied(color);
+  }
+  span::drawQuad(target(), bounds, toTexel, static_cast<float>(cw), static_cast<float>(ch), &source, 0, tint_,
+                 span::opFor(blend), blend);
 }
 
 bool Compositor::placeFill(const Rect& rect, const Affine& toWorld, Affine& toDevice, span::Box& bounds) const {

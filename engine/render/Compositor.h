@@ -116,6 +116,7 @@ class Compositor : public Renderer {
     bool pixman = false;   // else the span path
     bool centres = false;  // texel centres fall on pixel centres
     bool blit = false;     // ... unmirrored: a plain blit
+    bool upright = false;  // toTexel has no rotation or shear
     int op = 0;            // the pixman operator
     double rx = 0, ry = 0;
     Affine toTexel;
@@ -136,6 +137,8 @@ class Compositor : public Renderer {
   PathPolicy policy_ = PathPolicy::Auto;
   Stats stats_;
   span::Box touched_;
+  Color4B tintColor_{255, 255, 255, 255};  // the last textured span draw's colour ...
+  span::Tint tint_;                        // ... as its tint
 };
 
 }  // namespace engine

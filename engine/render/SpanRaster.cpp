@@ -117,7 +117,6 @@ struct Quad {
   int32_t eU, eV;              // change per row
   int64_t loU, hiU, loV, hiV;  // covered: lo <= position < hi
   int64_t maxU, maxV;          // interior: the whole footprint inside, 0 <= position <= max
-  Axis u, v;                   // along a row
   bool upright;                // no rotation or shear: every row samples the same columns
   // With a footprint map (and a blend that keeps the destination on a zero sample), each run is trimmed
   // of its pixels at either end whose clamped footprints hold only zero texels.
@@ -129,7 +128,14 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   Quad q;
   q.target = target;
   q.bounds = bounds;
-  const auto step = [](double v) { return static_cast<int32_t>(std::clamp<int64_t>(toFixed(v), -(1 << 30), 1 << 30)); };
+  // toFixed held within +-2^30. Clamping before the rounding gives the same integers (the bounds are
+  // integers, NaN goes to the lower one as toFixed's conversion takes it there) in 32 bits, without
+  // toFixed's wider range checks.
+  const auto step = [](double v) {
+    const double x = std::min(double{1 << 30}, std::max(-double{1 << 30}, v * 65536.0 + 0.5));
+    const int32_t t = static_cast<int32_t>(x);
+    return t - (static_cast<double>(t) > x ? 1 : 0);
+  };
   q.dU = step(m.a);
   q.dV = step(m.b);
   q.eU = step(m.c);
@@ -145,8 +151,6 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   q.hiV = toFixed(h) - 32768;
   q.maxU = (static_cast<int64_t>(srcW - 1) << 16) - 1;
   q.maxV = (static_cast<int64_t>(srcH - 1) << 16) - 1;
-  q.u = Axis(q.dU);
-  q.v = Axis(q.dV);
   q.upright = q.dV == 0 && q.eU == 0;
   return q;
 }
@@ -159,15 +163,14 @@ Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w
   return whole;
 }
 
-// floor(n / s) for s > 0, with the remainder r = n - q s (0 <= r < s).
+// floor(n / s) for s > 0, with the remainder r = n - q s (0 <= r < s). Branch-free: the sign of n
+// follows the quad's turn, in no pattern a predictor could learn.
 SNUGGLO_INLINE int64_t floorDiv(int64_t n, int64_t s, int64_t& r) {
-  int64_t q = n / s;
+  const int64_t q = n / s;
   r = n - q * s;
-  if (r < 0) {
-    --q;
-    r += s;
-  }
-  return q;
+  const int64_t below = r >> 63;  // -1 when r < 0
+  r += s & below;
+  return q + below;
 }
 
 // The first k with P + k s >= L (s > 0) on each row, where P moves by e from row to row: k = ceil((L -
@@ -205,17 +208,15 @@ struct AxisRows {
       hi = hi0;
       return;
     }
-    if (step < 0) {  // -P - k step in [1 - hi, 1 - lo)
-      s = -step;
-      eq = floorDiv(-e0, s, er);
-      first = Edge(-P0, s, 1 - hi0);
-      end = Edge(-P0, s, 1 - lo0);
-    } else {
-      s = step;
-      eq = floorDiv(e0, s, er);
-      first = Edge(P0, s, lo0);
-      end = Edge(P0, s, hi0);
-    }
+    // A step below zero mirrors the axis: -P - k step in [1 - hi, 1 - lo). Picked without branches, as
+    // the step's sign follows the turn.
+    const int64_t down = step >> 63;                                   // -1 when step < 0
+    const auto mirror = [&](int64_t v) { return (v ^ down) - down; };  // -v then
+    s = mirror(step);
+    eq = floorDiv(mirror(e0), s, er);
+    const int64_t Ps = mirror(P0), L0 = lo0 ^ ((lo0 ^ (1 - hi0)) & down), L1 = hi0 ^ ((hi0 ^ (1 - lo0)) & down);
+    first = Edge(Ps, s, L0);
+    end = Edge(Ps, s, L1);
   }
   // Narrows [k0, k1) for the current row, then moves on to the next one.
   SNUGGLO_INLINE void row(int64_t& k0, int64_t& k1) {
@@ -1150,7 +1151,7 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
   if (unit) {
     // The columns whose footprints lie inside the source, from the horizontal coordinate alone.
     k1 = n;
-    if (!quad.u.narrow(j.U, 0, quad.maxU + 1, k0, k1)) k0 = k1 = 0;
+    if (!Axis(quad.dU).narrow(j.U, 0, quad.maxU + 1, k0, k1)) k0 = k1 = 0;
   }
   const int ix0 = j.U >> 16;
   const __m256i zero = _mm256_setzero_si256();
@@ -1772,16 +1773,12 @@ void footprintTable(const uint32_t* pixels, int width, int height, int stride, u
 
 bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2; }
 
-Box Box::intersect(const Box& o) const {
-  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-}
-
 Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& bounds) {
   // The pixels drawQuad's row walk covers when the map has no rotation or shear.
   if (bounds.empty()) return {};
   const Quad q = makeQuad({}, bounds, m, width, height, 2, 2);
   int x0 = 0, x1 = bounds.x1 - bounds.x0, y0 = 0, y1 = bounds.y1 - bounds.y0;
-  if (!q.u.narrow(q.U0, q.loU, q.hiU, x0, x1) || !Axis(q.eV).narrow(q.V0, q.loV, q.hiV, y0, y1)) return {};
+  if (!Axis(q.dU).narrow(q.U0, q.loU, q.hiU, x0, x1) || !Axis(q.eV).narrow(q.V0, q.loV, q.hiV, y0, y1)) return {};
   return {bounds.x0 + x0, bounds.y0 + y0, bounds.x0 + x1, bounds.y0 + y1};
 }
 
@@ -1828,27 +1825,6 @@ bool kernelAvailable(Kernel k) {
 Kernel currentKernel() { return g_kernel; }
 
 void setKernel(Kernel k) { g_kernel = kernelAvailable(k) ? k : bestKernel(); }
-
-Op opFor(BlendFunc blend) {
-  const uint32_t s = blend.src, d = blend.dst;
-  if (s == kBlendOne && d == kBlendOneMinusSrcAlpha) return Op::Over;
-  if (s == kBlendSrcAlpha && d == kBlendOneMinusSrcAlpha) return Op::OverAlpha;
-  if (s == kBlendOne && d == kBlendOne) return Op::Add;
-  if (s == kBlendZero && d == kBlendZero) return Op::Clear;
-  if (s == kBlendZero && d == kBlendOneMinusSrcAlpha) return Op::OutReverse;
-  if (s == kBlendOne && d == kBlendZero) return Op::Src;
-  return Op::Generic;
-}
-
-Tint Tint::premultiplied(Color4B c) {
-  Tint t;
-  const auto scale = [](unsigned v) { return static_cast<uint16_t>((v * 256 + 32512) / 65025); };
-  t.m[0] = scale(c.b * c.a);
-  t.m[1] = scale(c.g * c.a);
-  t.m[2] = scale(c.r * c.a);
-  t.m[3] = scale(c.a * 255u);
-  return t;
-}
 
 uint32_t blendGeneric(uint32_t s, uint32_t d, BlendFunc blend) {
   const unsigned sa = s >> 24, da = d >> 24;

@@ -15,7 +15,9 @@ namespace engine::span {
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x0 >= x1 || y0 >= y1; }
-  Box intersect(const Box& o) const;
+  Box intersect(const Box& o) const {
+    return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1};
+  }
 };
 
 struct Target {
@@ -55,7 +57,16 @@ bool kernelUsesFootprintTables();
 // How a fragment meets the destination. The named ones have their own loops; Generic evaluates any pair
 // of blend factors per channel (slow, for the rare pairs particle files may name).
 enum class Op { Over, OverAlpha, Add, Clear, OutReverse, Src, Generic };
-Op opFor(BlendFunc blend);
+inline Op opFor(BlendFunc blend) {
+  const uint32_t s = blend.src, d = blend.dst;
+  if (s == kBlendOne && d == kBlendOneMinusSrcAlpha) return Op::Over;
+  if (s == kBlendSrcAlpha && d == kBlendOneMinusSrcAlpha) return Op::OverAlpha;
+  if (s == kBlendOne && d == kBlendOne) return Op::Add;
+  if (s == kBlendZero && d == kBlendZero) return Op::Clear;
+  if (s == kBlendZero && d == kBlendOneMinusSrcAlpha) return Op::OutReverse;
+  if (s == kBlendOne && d == kBlendZero) return Op::Src;
+  return Op::Generic;
+}
 
 // Per-channel multipliers 0..256 (blue, green, red, alpha: memory order of a8r8g8b8 on little-endian
 // machines) applied to every sample; 256 everywhere leaves the sample alone.
@@ -63,7 +74,15 @@ struct Tint {
   uint16_t m[4] = {256, 256, 256, 256};
   bool identity() const { return m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256; }
   // Premultiplied tint: colour times opacity on rgb, opacity on alpha.
-  static Tint premultiplied(Color4B c);
+  static Tint premultiplied(Color4B c) {
+    const auto scale = [](unsigned v) { return static_cast<uint16_t>((v * 256 + 32512) / 65025); };
+    Tint t;
+    t.m[0] = scale(c.b * c.a);
+    t.m[1] = scale(c.g * c.a);
+    t.m[2] = scale(c.r * c.a);
+    t.m[3] = scale(c.a * 255u);
+    return t;
+  }
 };
 
 // Draws the quad that `deviceToSource` maps onto [0, width) x [0, height) of source space: every pixel
