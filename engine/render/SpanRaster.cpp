@@ -123,6 +123,7 @@ struct Quad {
   // of its pixels at either end whose clamped footprints hold only zero texels.
   const uint8_t* footprints = nullptr;
   int mapStride = 0, lastX = 0, lastY = 0;  // last X, Y: the largest clamped texel column and row
+  bool zeroKeeps = false;  // a zero sample leaves the destination as it is
 };
 
 Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w, double h, int srcW, int srcH) {
@@ -311,6 +312,10 @@ struct Sampler {
 };
 
 // Bilinear weights have 6 bits (0..64): the AVX2 kernel multiplies texel bytes by signed weight bytes.
+// Words after a footprint table's entries: the extremes of its inked entries' diagonals (see
+// footprintTable).
+constexpr int kHullWords = 4;
+
 constexpr int kWeightBits = 6, kWeightOne = 1 << kWeightBits, kWeightHalf = kWeightOne / 2;
 constexpr int kWeightShift = 16 - kWeightBits;  // from a 16.16 position to its weight
 
@@ -1493,6 +1498,28 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 
   // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
   EdgeRows rows(quad);
+  // A hull from the table (an octagon around its inked entries, in diagonals x + y and x - y) cuts off
+  // the corners where a sprite is clear, as a second walk over the same rows.
+  const int32_t* hull = table && quad.zeroKeeps ? reinterpret_cast<const int32_t*>(table) + footprintTableSize(q.width, q.height) - kHullWords : nullptr;
+  if (hull && hull[0] > hull[1]) return;  // nothing inked
+  if (hull && hull[0] == INT32_MIN) hull = nullptr;
+  Quad diagonals = quad;
+  if (hull) {
+    constexpr int64_t F = 65536;
+    const int64_t dS = int64_t{quad.dU} + quad.dV, eS = int64_t{quad.eU} + quad.eV;
+    const int64_t dD = int64_t{quad.dU} - quad.dV, eD = int64_t{quad.eU} - quad.eV;
+    const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (fits(dS) && fits(eS) && fits(dD) && fits(eD)) {
+      // An entry (x, y) is read by positions with x F <= U < (x + 1) F, likewise V.
+      diagonals.U0 = quad.U0 + quad.V0, diagonals.dU = static_cast<int32_t>(dS), diagonals.eU = static_cast<int32_t>(eS);
+      diagonals.loU = hull[0] * F, diagonals.hiU = (hull[1] + 2) * F;
+      diagonals.V0 = quad.U0 - quad.V0, diagonals.dV = static_cast<int32_t>(dD), diagonals.eV = static_cast<int32_t>(eD);
+      diagonals.loV = (hull[2] - 1) * F + 1, diagonals.hiV = (hull[3] + 1) * F;
+    } else {
+      hull = nullptr;
+    }
+  }
+  EdgeRows cut(diagonals);
   const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
   // Group g of a row starts at step 8 g: its step and position offsets.
   const __m256i k8 = _mm256_slli_epi32(steps, 3);
@@ -1500,11 +1527,20 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   // Positions wrap in 32 bits, as the kernels' own do.
   uint32_t Ur = static_cast<uint32_t>(quad.U0), Vr = static_cast<uint32_t>(quad.V0);
   int y = quad.bounds.y0;
-  for (int64_t k0, k1; y < rows.rowBegin(); ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV))
+  const int rowBegin = hull ? std::max(rows.rowBegin(), cut.rowBegin()) : rows.rowBegin();
+  const int rowEnd = hull ? std::min(rows.rowEnd(), cut.rowEnd()) : rows.rowEnd();
+  for (int64_t k0, k1; y < rowBegin; ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV)) {
     rows.next(k0, k1);
-  for (; y < rows.rowEnd(); ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV)) {
+    if (hull) cut.next(k0, k1);
+  }
+  for (; y < rowEnd; ++y, Ur += static_cast<uint32_t>(quad.eU), Vr += static_cast<uint32_t>(quad.eV)) {
     int64_t k0, k1;
     rows.next(k0, k1);
+    if (hull) {
+      int64_t c0, c1;
+      cut.next(c0, c1);
+      k0 = std::max(k0, c0), k1 = std::min(k1, c1);
+    }
     if (k0 >= k1) continue;
     const int n = static_cast<int>(k1 - k0), x = left + static_cast<int>(k0);
     const int32_t U = static_cast<int32_t>(Ur + static_cast<uint32_t>(k0) * static_cast<uint32_t>(du));
@@ -1676,13 +1712,16 @@ void footprintMap(const uint32_t* pixels, int width, int height, int stride, uin
 }
 
 size_t footprintTableSize(int width, int height) {
-  return static_cast<size_t>(width + 1) * static_cast<size_t>(height + 1) * 4;
+  return static_cast<size_t>(width + 1) * static_cast<size_t>(height + 1) * 4 + kHullWords;
 }
 
 void footprintTable(const uint32_t* pixels, int width, int height, int stride, uint32_t* out) {
   const auto at = [&](int x, int y) {
     return pixels[static_cast<std::ptrdiff_t>(std::clamp(y, 0, height - 1)) * stride + std::clamp(x, 0, width - 1)];
   };
+  // The inked entries' diagonals x + y and x - y: their extremes after the entries (an empty hull, first
+  // above last, when no entry is inked).
+  int32_t sMin = INT32_MAX, sMax = INT32_MIN, dMin = INT32_MAX, dMax = INT32_MIN;
   for (int y = -1; y < height; ++y)
     for (int x = -1; x < width; ++x, out += 4) {
       const uint32_t q[4] = {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)};
@@ -1690,7 +1729,19 @@ void footprintTable(const uint32_t* pixels, int width, int height, int stride, u
       uint8_t* b = reinterpret_cast<uint8_t*>(out);
       for (int ch = 0; ch < 4; ++ch)
         for (int t = 0; t < 4; ++t) b[4 * ch + t] = static_cast<uint8_t>(q[t] >> (8 * ch));
+      if ((q[0] | q[1] | q[2] | q[3]) != 0) {
+        sMin = std::min(sMin, x + y), sMax = std::max(sMax, x + y);
+        dMin = std::min(dMin, x - y), dMax = std::max(dMax, x - y);
+      }
     }
+  // The corners the hull cuts off, in texels: not worth a second row walk when they are small.
+  const auto leg = [](int64_t l) { return std::max<int64_t>(l, 0); };
+  const int64_t a = leg(int64_t{sMin} + 1), b = leg(int64_t{width} + height - 3 - sMax), c = leg(int64_t{dMin} - 1 + height),
+                d = leg(int64_t{width} - 1 - dMax);
+  const bool empty = sMin > sMax;
+  const bool worth = empty || (a * a + b * b + c * c + d * d) / 2 >= int64_t{width} * height / 16;
+  const int32_t hull[kHullWords] = {worth ? sMin : INT32_MIN, worth ? sMax : INT32_MAX, dMin, dMax};
+  std::memcpy(out, hull, sizeof hull);
 }
 
 bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2; }
@@ -1810,6 +1861,7 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
   // (Over, OverAlpha, Add and OutReverse among the named ones.)
   const bool zeroKeeps =
       blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor;
+  quad.zeroKeeps = zeroKeeps;
   if (textured && src.footprints && padded.empty() && zeroKeeps) {
     quad.footprints = src.footprints;
     quad.mapStride = src.stride;
