@@ -122,6 +122,7 @@ struct Quad {
   // of its pixels at either end whose clamped footprints hold only zero texels.
   const uint8_t* footprints = nullptr;
   int mapStride = 0, lastX = 0, lastY = 0;  // last X, Y: the largest clamped texel column and row
+  bool zeroKeeps = false;  // a zero sample leaves the destination as it is
 };
 
 Quad makeQuad(const Target& target, const Box& bounds, const Affine& m, double w, double h, int srcW, int srcH) {
@@ -312,6 +313,10 @@ struct Sampler {
 };
 
 // Bilinear weights have 6 bits (0..64): the AVX2 kernel multiplies texel bytes by signed weight bytes.
+// Words after a footprint table's entries: the extremes of its inked entries' diagonals (see
+// footprintTable).
+constexpr int kHullWords = 4;
+
 constexpr int kWeightBits = 6, kWeightOne = 1 << kWeightBits, kWeightHalf = kWeightOne / 2;
 constexpr int kWeightShift = 16 - kWeightBits;  // from a 16.16 position to its weight
 
@@ -1431,8 +1436,11 @@ struct Groups {
 // lived on the stack.
 class RowGroups {
  public:
-  SNUGGLO_AVX2 explicit RowGroups(const Quad& q)
-      : rows_(q), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0) {
+  // With `cut`, runs are also cut to that quad's (the same rows, other axes).
+  SNUGGLO_AVX2 RowGroups(const Quad& q, const Quad* cut)
+      : rows_(q), cut_(cut ? *cut : q), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0),
+        rowBegin_(cut ? std::max(rows_.rowBegin(), cut_.rowBegin()) : rows_.rowBegin()),
+        rowEnd_(cut ? std::min(rows_.rowEnd(), cut_.rowEnd()) : rows_.rowEnd()), cutting_(cut != nullptr) {
     // Row y's positions and first pixel at the bounds' left edge, in every lane (positions wrap in 32
     // bits, as the kernels' own do).
     ur_ = _mm256_set1_epi32(static_cast<int32_t>(q.U0));
@@ -1441,47 +1449,58 @@ class RowGroups {
     eu_ = _mm256_set1_epi32(q.eU);
     ev_ = _mm256_set1_epi32(q.eV);
     stride_ = _mm256_set1_epi32(q.target.stride);
-    __m256i k = rows_.k(), r = rows_.r();
-    for (; y_ < rows_.rowBegin(); ++y_) {
+    __m256i k = rows_.k(), r = rows_.r(), kc = cut_.k(), rc = cut_.r();
+    for (; y_ < rowBegin_; ++y_) {
       rows_.next(k, r);
+      cut_.next(kc, rc);
       ur_ = _mm256_add_epi32(ur_, eu_);
       vr_ = _mm256_add_epi32(vr_, ev_);
       at_ = _mm256_add_epi32(at_, stride_);
     }
     rows_.set(k, r);
+    cut_.set(kc, rc);
   }
-  bool more() const { return y_ < rows_.rowEnd(); }
+  bool more() const { return y_ < rowEnd_; }
   // Groups of the next rows from entry `count` on, until there are at least `batch` or no rows are left;
   // returns the new count.
-  SNUGGLO_AVX2 __attribute__((noinline)) int fill(const Groups& g, int count, int batch);
+  SNUGGLO_AVX2 int fill(const Groups& g, int count, int batch) {
+    return cutting_ ? walk<true>(g, count, batch) : walk<false>(g, count, batch);
+  }
 
  private:
-  EdgeRows rows_;
+  template <bool kCut>
+  SNUGGLO_AVX2 __attribute__((noinline)) int walk(const Groups& g, int count, int batch);
+
+  EdgeRows rows_, cut_;
   __m256i ur_, vr_, at_, eu_, ev_, stride_;
   int32_t du_, dv_;
   uint32_t* pixels_;
-  int y_;
+  int y_, rowBegin_, rowEnd_;
+  bool cutting_;
 };
 
-SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
+template <bool kCut>
+SNUGGLO_AVX2 int RowGroups::walk(const Groups& g, int count, int batch) {
   // Locals, not members: the group stores could otherwise write them, for all the compiler knows.
-  const EdgeRows& rows = rows_;
-  __m256i k = rows.k(), r = rows.r(), ur = ur_, vr = vr_, at = at_;
+  const EdgeRows &rows = rows_, &cut = cut_;
+  __m256i k = rows.k(), r = rows.r(), kc = cut.k(), rc = cut.r(), ur = ur_, vr = vr_, at = at_;
   const __m256i eu = eu_, ev = ev_, stride = stride_;
   const __m256i duv = _mm256_set1_epi32(du_), dvv = _mm256_set1_epi32(dv_);
   const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
   // Group g of a row starts at step 8 g of its run; a window passes the right edge from step width - 8 on.
   const __m256i k8 = _mm256_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56);
   const __m256i last = _mm256_set1_epi32(rows.width() - 8);
-  const int end = rows.rowEnd();
+  const int end = rowEnd_;
   int32_t *const gU = g.U, *const gV = g.V, *const gAt = g.at, *const gLanes = g.lanes;
   int y = y_;
   const uint32_t* row = pixels_ + _mm256_cvtsi256_si32(at);  // at the bounds' left edge
   const ptrdiff_t rowStride = _mm256_cvtsi256_si32(stride);
   for (; y < end; ++y, row += rowStride, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev),
                   at = _mm256_add_epi32(at, stride)) {
-    const __m256i run = rows.run(k);
+    // Both sets of edges keep their ends negated: the larger of each pair of lanes bounds the run.
+    const __m256i run = rows.run(kCut ? _mm256_blendv_epi8(kc, k, _mm256_cmpgt_epi64(k, kc)) : k);
     rows.next(k, r);
+    if constexpr (kCut) cut.next(kc, rc);
     const int64_t k0 = _mm256_extract_epi64(run, 0), negEnd = _mm256_extract_epi64(run, 1);
     if (k0 + negEnd >= 0) continue;
     const unsigned n = static_cast<unsigned>(-(k0 + negEnd));
@@ -1519,6 +1538,7 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
     }
   }
   rows_.set(k, r);
+  if constexpr (kCut) cut_.set(kc, rc);
   ur_ = ur, vr_ = vr, at_ = at, y_ = y;
   return count;
 }
@@ -1614,7 +1634,28 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   };
 
   // Trimming the runs measured slower here: eight footprints cost little more than finding their ends.
-  RowGroups rows(quad);
+  // A hull from the table (an octagon around its inked entries, in diagonals x + y and x - y) cuts off
+  // the corners where a sprite is clear, as a second set of edges over the same rows.
+  const int32_t* hull = table && quad.zeroKeeps ? reinterpret_cast<const int32_t*>(table) + footprintTableSize(q.width, q.height) - kHullWords : nullptr;
+  if (hull && hull[0] > hull[1]) return;  // nothing inked
+  if (hull && hull[0] == INT32_MIN) hull = nullptr;
+  Quad diagonals = quad;
+  if (hull) {
+    constexpr int64_t F = 65536;
+    const int64_t dS = int64_t{quad.dU} + quad.dV, eS = int64_t{quad.eU} + quad.eV;
+    const int64_t dD = int64_t{quad.dU} - quad.dV, eD = int64_t{quad.eU} - quad.eV;
+    const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (fits(dS) && fits(eS) && fits(dD) && fits(eD)) {
+      // An entry (x, y) is read by positions with x F <= U < (x + 1) F, likewise V.
+      diagonals.U0 = quad.U0 + quad.V0, diagonals.dU = static_cast<int32_t>(dS), diagonals.eU = static_cast<int32_t>(eS);
+      diagonals.loU = hull[0] * F, diagonals.hiU = (hull[1] + 2) * F;
+      diagonals.V0 = quad.U0 - quad.V0, diagonals.dV = static_cast<int32_t>(dD), diagonals.eV = static_cast<int32_t>(eD);
+      diagonals.loV = (hull[2] - 1) * F + 1, diagonals.hiV = (hull[3] + 1) * F;
+    } else {
+      hull = nullptr;
+    }
+  }
+  RowGroups rows(quad, hull ? &diagonals : nullptr);
   while (rows.more()) {
     const int walkedGroups = rows.fill(groups, 0, kFill);
     for (int c = 0; c < walkedGroups; c += kBatch) {
@@ -1754,13 +1795,16 @@ void footprintMap(const uint32_t* pixels, int width, int height, int stride, uin
 }
 
 size_t footprintTableSize(int width, int height) {
-  return static_cast<size_t>(width + 1) * static_cast<size_t>(height + 1) * 4;
+  return static_cast<size_t>(width + 1) * static_cast<size_t>(height + 1) * 4 + kHullWords;
 }
 
 void footprintTable(const uint32_t* pixels, int width, int height, int stride, uint32_t* out) {
   const auto at = [&](int x, int y) {
     return pixels[static_cast<std::ptrdiff_t>(std::clamp(y, 0, height - 1)) * stride + std::clamp(x, 0, width - 1)];
   };
+  // The inked entries' diagonals x + y and x - y: their extremes after the entries (an empty hull, first
+  // above last, when no entry is inked).
+  int32_t sMin = INT32_MAX, sMax = INT32_MIN, dMin = INT32_MAX, dMax = INT32_MIN;
   for (int y = -1; y < height; ++y)
     for (int x = -1; x < width; ++x, out += 4) {
       const uint32_t q[4] = {at(x, y), at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)};
@@ -1768,7 +1812,19 @@ void footprintTable(const uint32_t* pixels, int width, int height, int stride, u
       uint8_t* b = reinterpret_cast<uint8_t*>(out);
       for (int ch = 0; ch < 4; ++ch)
         for (int t = 0; t < 4; ++t) b[4 * ch + t] = static_cast<uint8_t>(q[t] >> (8 * ch));
+      if ((q[0] | q[1] | q[2] | q[3]) != 0) {
+        sMin = std::min(sMin, x + y), sMax = std::max(sMax, x + y);
+        dMin = std::min(dMin, x - y), dMax = std::max(dMax, x - y);
+      }
     }
+  // The corners the hull cuts off, in texels: not worth a second row walk when they are small.
+  const auto leg = [](int64_t l) { return std::max<int64_t>(l, 0); };
+  const int64_t a = leg(int64_t{sMin} + 1), b = leg(int64_t{width} + height - 3 - sMax), c = leg(int64_t{dMin} - 1 + height),
+                d = leg(int64_t{width} - 1 - dMax);
+  const bool empty = sMin > sMax;
+  const bool worth = empty || (a * a + b * b + c * c + d * d) / 2 >= int64_t{width} * height / 16;
+  const int32_t hull[kHullWords] = {worth ? sMin : INT32_MIN, worth ? sMax : INT32_MAX, dMin, dMax};
+  std::memcpy(out, hull, sizeof hull);
 }
 
 bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2; }
@@ -1863,6 +1919,7 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
   // (Over, OverAlpha, Add and OutReverse among the named ones.)
   const bool zeroKeeps =
       blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor;
+  quad.zeroKeeps = zeroKeeps;
   if (textured && src.footprints && padded.empty() && zeroKeeps) {
     quad.footprints = src.footprints;
     quad.mapStride = src.stride;

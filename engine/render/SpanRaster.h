@@ -48,7 +48,9 @@ void footprintMap(const uint32_t* pixels, int width, int height, int stride, uin
 // that texel at its top-left, its coordinates clamped into the rectangle (so the table has a border that
 // repeats the edges), as 16 bytes in the order the vector kernels multiply them. A sample from it equals
 // the clamped sample and needs neither a clamp nor a shuffle. (width + 1) x (height + 1) entries of four
-// words, rows from y = -1; footprintTableSize gives the number of words.
+// words, rows from y = -1, then four words that bound the entries holding any non-zero texel by their
+// diagonals (x + y and x - y), so kernels can pass over a sprite's clear corners; footprintTableSize
+// gives the number of words.
 size_t footprintTableSize(int width, int height);
 void footprintTable(const uint32_t* pixels, int width, int height, int stride, uint32_t* out);
 // Whether the current kernel reads footprint tables (it samples without them too).

@@ -247,6 +247,25 @@ TEST_F(SpanKernelTest, FootprintTablesChangeNoPixel) {
   expectAidsChangeNoPixel(picture(kSheetW, kSheetH, 11), kSheetW, kSheetH, {8u, 9u, 10u}, nullptr, true);
 }
 
+// A table's hull (its inked entries bounded by diagonals) passes over only clear corners: a sheet of
+// discs, diamonds, a lone texel and empty patches, so rectangles hold blobs cut at every angle.
+TEST_F(SpanKernelTest, FootprintHullsSkipOnlyClearPixels) {
+  constexpr int kSheetW = 96, kSheetH = 80;
+  std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 12);
+  for (int y = 0; y < kSheetH; ++y)
+    for (int x = 0; x < kSheetW; ++x) {
+      const int dx = x % 24 - 11, dy = y % 20 - 9;
+      const bool disc = (x / 24 + y / 20) % 2 == 0 && dx * dx + dy * dy < 64 + (x / 24) * 9;
+      const bool diamond = (x / 24 + y / 20) % 2 == 1 && std::abs(dx) + std::abs(dy) < 4 + (y / 20) * 2;
+      const bool lone = x == 40 && y == 70;
+      if (!disc && !diamond && !lone) sheet[static_cast<size_t>(y) * kSheetW + x] = 0;
+    }
+  std::vector<uint8_t> map(sheet.size());
+  span::footprintMap(sheet.data(), kSheetW, kSheetH, kSheetW, map.data());
+  expectAidsChangeNoPixel(sheet, kSheetW, kSheetH, {21u, 22u, 23u, 24u}, map.data(), true);
+  expectAidsChangeNoPixel(sheet, kSheetW, kSheetH, {25u, 26u}, nullptr, true);
+}
+
 // Quarter turns map one source axis onto the other, so along a row one axis does not move at all and
 // covers a row whole or not at all; mirrored, stretched and clipped, on every kernel.
 TEST_F(SpanKernelTest, QuarterTurnsGiveThePortablePixels) {
