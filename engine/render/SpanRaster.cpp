@@ -1704,7 +1704,7 @@ bool cpuHasAvx2() {
 Kernel g_kernel = bestKernel();
 
 template <Op kOp>
-TexturedQuadFn texturedFor(Kernel k, bool tint) {
+constexpr TexturedQuadFn texturedFor(Kernel k, bool tint) {
 #if defined(SNUGGLO_HAVE_AVX2)
   if (k == Kernel::Avx2) return tint ? &avx2::texturedQuad<kOp, true> : &avx2::texturedQuad<kOp, false>;
 #endif
@@ -1718,7 +1718,7 @@ TexturedQuadFn texturedFor(Kernel k, bool tint) {
   return tint ? &portable::texturedQuad<kOp, true> : &portable::texturedQuad<kOp, false>;
 }
 
-TexturedQuadFn texturedFor(Op op, Kernel k, bool tint) {
+constexpr TexturedQuadFn texturedFor(Op op, Kernel k, bool tint) {
   switch (op) {
     case Op::Over: return texturedFor<Op::Over>(k, tint);
     case Op::OverAlpha: return texturedFor<Op::OverAlpha>(k, tint);
@@ -1730,6 +1730,17 @@ TexturedQuadFn texturedFor(Op op, Kernel k, bool tint) {
   }
   return nullptr;
 }
+
+// texturedFor by op, kernel and tint, worked out at compile time: every textured draw looks its loop up.
+struct TexturedLoops {
+  TexturedQuadFn fn[7][4][2];
+  constexpr TexturedLoops() : fn() {
+    for (int op = 0; op < 7; ++op)
+      for (int k = 0; k < 4; ++k)
+        for (int tint = 0; tint < 2; ++tint) fn[op][k][tint] = texturedFor(static_cast<Op>(op), static_cast<Kernel>(k), tint != 0);
+  }
+};
+constexpr TexturedLoops kTexturedLoops;
 
 template <Op kOp>
 SolidQuadFn solidFor(Kernel k) {
@@ -1896,21 +1907,26 @@ uint32_t blendGeneric(uint32_t s, uint32_t d, BlendFunc blend) {
 void drawQuad(const Target& target, const Box& bounds, const Affine& m, float width, float height,
               const Source* source, uint32_t solid, const Tint& tint, Op op, BlendFunc blend) {
   if (bounds.empty() || !(width > 0) || !(height > 0)) return;
-  const bool textured = source && op != Op::Clear;
-  if (textured && (source->width <= 0 || source->height <= 0)) return;
-
-  // The sampler reads 2 x 2 footprints; a one-texel-wide or -high rectangle is widened by repeating its
-  // edge, which samples the same as clamping.
-  Source src = textured ? *source : Source{};
-  std::vector<uint32_t> padded;
-  if (textured && (src.width < 2 || src.height < 2)) {
+  if (!source || op == Op::Clear) {
+    const Quad quad = makeQuad(target, bounds, m, width, height, 0, 0);
+    if (op == Op::Clear) clearQuad(quad);
+    else solidFor(op, g_kernel)(quad, solid, blend);
+    return;
+  }
+  const Source& src = *source;
+  if (src.width <= 0 || src.height <= 0) return;
+  if (src.width < 2 || src.height < 2) {
+    // The sampler reads 2 x 2 footprints; a one-texel-wide or -high rectangle is widened by repeating its
+    // edge, which samples the same as clamping. The copy goes without footprint map and table.
     const int pw = std::max(src.width, 2), ph = std::max(src.height, 2);
-    padded.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+    std::vector<uint32_t> padded(static_cast<size_t>(pw) * static_cast<size_t>(ph));
     for (int y = 0; y < ph; ++y)
       for (int x = 0; x < pw; ++x)
         padded[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] =
             src.pixels[static_cast<std::ptrdiff_t>(std::min(y, src.height - 1)) * src.stride + std::min(x, src.width - 1)];
-    src = {padded.data(), pw, pw, ph};
+    const Source wide{padded.data(), pw, pw, ph};
+    drawQuad(target, bounds, m, width, height, &wide, solid, tint, op, blend);
+    return;
   }
 
   Quad quad = makeQuad(target, bounds, m, width, height, src.width, src.height);
@@ -1920,26 +1936,17 @@ void drawQuad(const Target& target, const Box& bounds, const Affine& m, float wi
   const bool zeroKeeps =
       blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor;
   quad.zeroKeeps = zeroKeeps;
-  if (textured && src.footprints && padded.empty() && zeroKeeps) {
+  if (src.footprints && zeroKeeps) {
     quad.footprints = src.footprints;
     quad.mapStride = src.stride;
     quad.lastX = src.width - 2;
     quad.lastY = src.height - 2;
   }
-
-  if (op == Op::Clear) {
-    clearQuad(quad);
-    return;
-  }
-  if (!textured) {
-    solidFor(op, g_kernel)(quad, solid, blend);
-    return;
-  }
   // The vector kernels form texel offsets with 16-bit multiplies.
   const Kernel kernel = (src.stride > 32767 || src.height > 32767) ? Kernel::Portable : g_kernel;
   const Sampler sampler{src.pixels, src.stride, src.width, src.height, {tint.m[0], tint.m[1], tint.m[2], tint.m[3]}, blend,
-                        padded.empty() ? src.footprintTexels : nullptr};
-  texturedFor(op, kernel, !tint.identity())(quad, sampler);
+                        src.footprintTexels};
+  kTexturedLoops.fn[static_cast<int>(op)][static_cast<int>(kernel)][tint.identity() ? 0 : 1](quad, sampler);
 }
 
 }  // namespace engine::span

@@ -5,6 +5,7 @@
 // inverse-maps each one to texel space, samples bilinearly (edges clamped to the source rectangle, so
 // sprite-sheet neighbours never bleed in), tints and blends. Pixels are premultiplied a8r8g8b8.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Types.h"
 #include "engine/render/Renderer.h"
@@ -74,7 +75,11 @@ inline Op opFor(BlendFunc blend) {
 // machines) applied to every sample; 256 everywhere leaves the sample alone.
 struct Tint {
   uint16_t m[4] = {256, 256, 256, 256};
-  bool identity() const { return m[0] == 256 && m[1] == 256 && m[2] == 256 && m[3] == 256; }
+  bool identity() const {
+    uint64_t lanes;  // one comparison for the four
+    std::memcpy(&lanes, m, sizeof lanes);
+    return lanes == 0x0100010001000100u;
+  }
   // Premultiplied tint: colour times opacity on rgb, opacity on alpha.
   static Tint premultiplied(Color4B c) {
     const auto scale = [](unsigned v) { return static_cast<uint16_t>((v * 256 + 32512) / 65025); };

@@ -270,6 +270,46 @@ TEST_F(CompositorTest, SpanPathAgreesWithPixmanOnUprightQuads) {
   }
 }
 
+// The box a texture draw works in (and damage is counted from) is its quad's applyRect box rounded
+// outward, within the clip: corners on whole pixels and just off them, turned and mirrored quads, a far
+// edge found as the near one plus the extent (which rounds: here to below the corner), edges past the
+// clamp, corner sums that overflow to infinity, a stretched design space, a clip.
+TEST_F(CompositorTest, TextureBoxIsTheQuadsBoxRoundedOutward) {
+  const auto tex = solid(16, 8, argb(255, 10, 20, 30));
+  const Affine maps[] = {
+      Affine::translation(3, 4),
+      Affine::translation(4.9999995f, 20.000002f),
+      Affine::translation(20, 15) * Affine::rotation(0.7f) * Affine::scaling(1.5f, 0.5f),
+      {-2, 0.3f, 0.1f, -1, 30, 20},
+      {0.25f, 0, 0, 0.125f, 2.5f, 3.75f},
+      {-1e6f, 0, 0, 1, 20.3f, 5},
+      {1e7f, 0, 0, 1e7f, -3e8f, 2e8f},
+      {3e38f, 0, 0, 1, 5, 5},
+      {1, -3e38f, 0, 1, 5, 5},
+  };
+  const auto lo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f))); };
+  const auto hi = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e8f, 1e8f))); };
+  for (int variant = 0; variant < 3; ++variant)
+    for (const Affine& m : maps) {
+      Compositor c(40, 30);
+      if (variant == 1) c.setDesignSize(Size(20, 20));
+      if (variant == 2) c.setClipBox({7, 5, 30, 22});
+      // Texel rows run down, the quad's y up.
+      const Affine toDevice = c.worldToDevice() * m * Affine{1, 0, 0, -1, 0, 8};
+      const Rect r = toDevice.applyRect(Rect(0, 0, 16, 8));
+      const span::Box want =
+          span::Box{lo(r.getMinX()), lo(r.getMinY()), hi(r.getMaxX()), hi(r.getMaxY())}.intersect(c.clipBox());
+      const span::Box got = c.textureBox(tex.get(), Rect(0, 0, 16, 8), m, false, false);
+      const auto text = [](const span::Box& b) {
+        return b.empty() ? std::string("empty")
+                         : std::to_string(b.x0) + "," + std::to_string(b.y0) + " - " + std::to_string(b.x1) + "," +
+                               std::to_string(b.y1);
+      };
+      EXPECT_EQ(text(got), text(want)) << "map " << m.a << " " << m.b << " " << m.c << " " << m.d << " " << m.tx << " "
+                                       << m.ty << ", variant " << variant;
+    }
+}
+
 TEST_F(CompositorTest, NestedTransformsComposeRotationWithPerAxisParentScale) {
   // A child turned 30 degrees inside a parent stretched 2 x 0.5: a shear no single sprite transform
   // expresses, drawn through the scene graph.

@@ -58,6 +58,7 @@ const Case kCases[] = {
     {"no steps", {3e-6f, 2e-6f, -1e-6f, 4e-6f, 2.99997f, 1.00001f}, 3, 1.00003f, {0, 0, kW, kH}},
     {"zero row change", {0.7f, -0.45f, 0, 0, 3.2f, 9.5f}, 25, 12, {0, 0, kW, kH}},
     {"steps past the clamp", {5e4f, 3.1f, -2.7f, 7e4f, -6e5f, -6e5f}, 9e5f, 2e6f, {0, 0, kW, kH}, false},
+    {"negative steps past the clamp", {-5e4f, 3.1f, 2.7f, -7e4f, 6e5f, 6e5f}, 9e5f, 2e6f, {0, 0, kW, kH}, false},
     {"far away", {0.7f, 0.7f, -0.7f, 0.7f, 1e9f, -1e9f}, 64, 64, {0, 0, kW, kH}},
     {"larger than fixed point holds", {0.9f, 0.3f, -0.3f, 0.9f, 3e9f, 4e9f}, 1e11f, 1e12f, {0, 0, kW, kH}, false},
     {"sliver", {0.31f, 0.95f, -0.95f, 0.31f, 12, -20}, 40, 0.6f, {0, 0, kW, kH}},
