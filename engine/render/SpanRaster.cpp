@@ -1348,8 +1348,10 @@ SNUGGLO_AVX2 SNUGGLO_INLINE void store8(uint32_t* p, __m256i v) { _mm256_storeu_
 // all or nothing of it: its rows are worked out once.
 class EdgeRows {
  public:
-  SNUGGLO_AVX2 SNUGGLO_INLINE explicit EdgeRows(const Quad& q)
+  // Without `walked`, an idle set of edges (the rows' own bounds, no state) that costs nothing to make.
+  SNUGGLO_AVX2 SNUGGLO_INLINE explicit EdgeRows(const Quad& q, bool walked = true)
       : width_(q.bounds.x1 - q.bounds.x0), rowBegin_(q.bounds.y0), rowEnd_(q.bounds.y1) {
+    if (!walked) return;
     const AxisRows u(q.U0, q.dU, q.eU, q.loU, q.hiU), v(q.V0, q.dV, q.eV, q.loV, q.hiV);
     // A flat axis: the rows whose position lies inside, and edges that never cut a row.
     const auto flat = [&](const AxisRows& a, int64_t e) {
@@ -1407,7 +1409,7 @@ class EdgeRows {
   int width() const { return static_cast<int>(width_); }
 
  private:
-  __m256i k_, r_, s_, er_, eq_, flip_, floor_;
+  __m256i k_{}, r_{}, s_{}, er_{}, eq_{}, flip_{}, floor_{};
   int64_t width_;
   int rowBegin_, rowEnd_;
 };
@@ -1438,7 +1440,7 @@ class RowGroups {
  public:
   // With `cut`, runs are also cut to that quad's (the same rows, other axes).
   SNUGGLO_AVX2 RowGroups(const Quad& q, const Quad* cut)
-      : rows_(q), cut_(cut ? *cut : q), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0),
+      : rows_(q), cut_(cut ? *cut : q, cut != nullptr), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0),
         rowBegin_(cut ? std::max(rows_.rowBegin(), cut_.rowBegin()) : rows_.rowBegin()),
         rowEnd_(cut ? std::min(rows_.rowEnd(), cut_.rowEnd()) : rows_.rowEnd()), cutting_(cut != nullptr) {
     // Row y's positions and first pixel at the bounds' left edge, in every lane (positions wrap in 32
