@@ -1422,7 +1422,7 @@ struct Groups {
 // lived on the stack.
 class RowGroups {
  public:
-  SNUGGLO_AVX2 explicit RowGroups(const Quad& q)
+  SNUGGLO_AVX2 SNUGGLO_INLINE explicit RowGroups(const Quad& q)
       : rows_(q), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0) {
     // Row y's positions and first pixel at the bounds' left edge, in every lane (positions wrap in 32
     // bits, as the kernels' own do).
