@@ -1398,8 +1398,8 @@ class EdgeRows {
   int rowBegin_, rowEnd_;
 };
 
-// For a group writing the n lanes [lo, lo + n) of its window (0 <= lo < 8, 1 <= n <= 8), entry 8 lo + n: all
-// ones in the lanes it keeps.
+// For a group writing the n lanes [lo, lo + n) of its window (0 <= lo < 8, 1 <= n <= 8), entry 8 lo + n:
+// all ones in the lanes it keeps.
 struct KeepLanes {
   alignas(32) int32_t lanes[65][8];
   constexpr KeepLanes() : lanes() {
@@ -1418,8 +1418,8 @@ struct Groups {
 };
 
 // The rotated path's walk down a quad's rows, cutting each row's run into groups of eight pixels, all in
-// vector registers. Out of line, so its state stays in registers: inlined beside the batch's passes it
-// lived on the stack.
+// vector registers. fill runs out of line, so its state stays in registers: inlined beside the batch's
+// passes, it lived on the stack.
 class RowGroups {
  public:
   SNUGGLO_AVX2 SNUGGLO_INLINE explicit RowGroups(const Quad& q)
@@ -1553,9 +1553,10 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const int left = quad.bounds.x0, right = quad.bounds.x1;
 
   // The batch: up to kBatch groups (the chunk of the walk's groups at gU, gV, gAt, gLanes) with their
-  // texel offsets, weights and samples. The walk cuts up to kFill groups a call, a few batches.
+  // texel offsets, weights and samples. The walk cuts up to kFill groups a call, a few batches; its last
+  // row may pass kFill by a row's groups, and each row stores whole registers of eight.
   constexpr int kBatch = 64, kFill = 256;
-  const size_t cap = kBatch, groupCap = static_cast<size_t>(kFill + (right - left + 7) / 8 + 8);  // a row adds at most this many
+  const size_t cap = kBatch, groupCap = static_cast<size_t>(kFill + (right - left + 7) / 8 + 8);
   thread_local std::vector<uint32_t> space;
   const size_t words = cap * (8 + 16 + 8) + groupCap * 4 + 8;
   if (space.size() < words) space.resize(words);
