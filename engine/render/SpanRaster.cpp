@@ -1460,24 +1460,24 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
   __m256i k = rows.k(), r = rows.r(), ur = ur_, vr = vr_, at = at_;
   const __m256i eu = eu_, ev = ev_, stride = stride_;
   const __m256i duv = _mm256_set1_epi32(du_), dvv = _mm256_set1_epi32(dv_);
-  const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
+  const __m256i eight = _mm256_set1_epi32(8);
   // Group g of a row starts at step 8 g of its run; a window passes the right edge from step width - 8 on.
   const __m256i k8 = _mm256_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56);
   const __m256i last = _mm256_set1_epi32(rows.width() - 8);
   const int end = rows.rowEnd();
   int32_t *const gU = g.U, *const gV = g.V, *const gAt = g.at, *const gLanes = g.lanes;
-  int y = y_;
+  int rowsLeft = end - y_;
   const uint32_t* row = pixels_ + _mm256_cvtsi256_si32(at);  // at the bounds' left edge
   const ptrdiff_t rowStride = _mm256_cvtsi256_si32(stride);
-  for (; y < end; ++y, row += rowStride, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev),
-                  at = _mm256_add_epi32(at, stride)) {
+  for (; rowsLeft > 0; --rowsLeft, row += rowStride, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev),
+                       at = _mm256_add_epi32(at, stride)) {
     const __m256i run = rows.run(k);
     rows.next(k, r);
-    const int64_t k0 = _mm256_extract_epi64(run, 0), negEnd = _mm256_extract_epi64(run, 1);
-    if (k0 + negEnd >= 0) continue;
-    const unsigned n = static_cast<unsigned>(-(k0 + negEnd));
-    // From here on k0 and -k1 fit 32 bits: the low words of their lanes.
-    const __m256i first = _mm256_shuffle_epi32(run, 0x00), negK1 = _mm256_shuffle_epi32(run, 0xAA);
+    const int64_t k0 = _mm256_extract_epi64(run, 0), negN = k0 + _mm256_extract_epi64(run, 1);
+    if (negN >= 0) continue;
+    const unsigned n = static_cast<unsigned>(-negN);
+    // From here on k0 and -k1 fit 32 bits (the low words of their lanes), and 0 <= k0 < k1.
+    const __m256i first = _mm256_shuffle_epi32(run, 0x00), k1 = _mm256_abs_epi32(_mm256_shuffle_epi32(run, 0xAA));
     // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
     // not wait on memory (a prefetch past the row's end does no harm).
     const char* line = reinterpret_cast<const char*>(row + k0);
@@ -1490,7 +1490,7 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
     // row's last one can).
     const auto groups = [&](__m256i t, int i) SNUGGLO_AVX2 {
       const __m256i start = _mm256_min_epi32(t, last), shift = _mm256_sub_epi32(t, start);
-      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(zero, _mm256_add_epi32(negK1, t)));
+      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(k1, t));
       store8(reinterpret_cast<uint32_t*>(gU + i), _mm256_add_epi32(ur, _mm256_mullo_epi32(start, duv)));
       store8(reinterpret_cast<uint32_t*>(gV + i), _mm256_add_epi32(vr, _mm256_mullo_epi32(start, dvv)));
       store8(reinterpret_cast<uint32_t*>(gAt + i), _mm256_add_epi32(at, start));
@@ -1499,18 +1499,18 @@ SNUGGLO_AVX2 int RowGroups::fill(const Groups& g, int count, int batch) {
     const __m256i t = _mm256_add_epi32(first, k8);
     groups(t, count);
     const unsigned total = (n + 7) / 8;
-    if (total > 8) [[unlikely]] {
+    if (n > 64) [[unlikely]] {
       for (unsigned g0 = 8; g0 < total; g0 += 8)
         groups(_mm256_add_epi32(t, _mm256_set1_epi32(static_cast<int>(8 * g0))), count + static_cast<int>(g0));
     }
     count += static_cast<int>(total);
     if (count >= batch) {
-      ++y, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride);
+      --rowsLeft, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride);
       break;
     }
   }
   rows_.set(k, r);
-  ur_ = ur, vr_ = vr, at_ = at, y_ = y;
+  ur_ = ur, vr_ = vr, at_ = at, y_ = end - rowsLeft;
   return count;
 }
 
