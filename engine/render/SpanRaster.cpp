@@ -1414,8 +1414,8 @@ class EdgeRows {
   int rowBegin_, rowEnd_;
 };
 
-// For a group writing the n lanes [lo, lo + n) of its window (0 <= lo < 8, 1 <= n <= 8), entry 8 lo + n: all
-// ones in the lanes it keeps.
+// For a group writing the n lanes [lo, lo + n) of its window (0 <= lo < 8, 1 <= n <= 8), entry 8 lo + n:
+// all ones in the lanes it keeps.
 struct KeepLanes {
   alignas(32) int32_t lanes[65][8];
   constexpr KeepLanes() : lanes() {
@@ -1434,12 +1434,12 @@ struct Groups {
 };
 
 // The rotated path's walk down a quad's rows, cutting each row's run into groups of eight pixels, all in
-// vector registers. Out of line, so its state stays in registers: inlined beside the batch's passes it
-// lived on the stack.
+// vector registers. fill runs out of line, so its state stays in registers: inlined beside the batch's
+// passes, it lived on the stack.
 class RowGroups {
  public:
   // With `cut`, runs are also cut to that quad's (the same rows, other axes).
-  SNUGGLO_AVX2 RowGroups(const Quad& q, const Quad* cut)
+  SNUGGLO_AVX2 SNUGGLO_INLINE RowGroups(const Quad& q, const Quad* cut)
       : rows_(q), cut_(cut ? *cut : q, cut != nullptr), du_(q.dU), dv_(q.dV), pixels_(q.target.pixels), y_(q.bounds.y0),
         rowBegin_(cut ? std::max(rows_.rowBegin(), cut_.rowBegin()) : rows_.rowBegin()),
         rowEnd_(cut ? std::min(rows_.rowEnd(), cut_.rowEnd()) : rows_.rowEnd()), cutting_(cut != nullptr) {
@@ -1488,26 +1488,26 @@ SNUGGLO_AVX2 int RowGroups::walk(const Groups& g, int count, int batch) {
   __m256i k = rows.k(), r = rows.r(), kc = cut.k(), rc = cut.r(), ur = ur_, vr = vr_, at = at_;
   const __m256i eu = eu_, ev = ev_, stride = stride_;
   const __m256i duv = _mm256_set1_epi32(du_), dvv = _mm256_set1_epi32(dv_);
-  const __m256i eight = _mm256_set1_epi32(8), zero = _mm256_setzero_si256();
+  const __m256i eight = _mm256_set1_epi32(8);
   // Group g of a row starts at step 8 g of its run; a window passes the right edge from step width - 8 on.
   const __m256i k8 = _mm256_setr_epi32(0, 8, 16, 24, 32, 40, 48, 56);
   const __m256i last = _mm256_set1_epi32(rows.width() - 8);
   const int end = rowEnd_;
   int32_t *const gU = g.U, *const gV = g.V, *const gAt = g.at, *const gLanes = g.lanes;
-  int y = y_;
+  int rowsLeft = end - y_;
   const uint32_t* row = pixels_ + _mm256_cvtsi256_si32(at);  // at the bounds' left edge
   const ptrdiff_t rowStride = _mm256_cvtsi256_si32(stride);
-  for (; y < end; ++y, row += rowStride, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev),
-                  at = _mm256_add_epi32(at, stride)) {
+  for (; rowsLeft > 0; --rowsLeft, row += rowStride, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev),
+                       at = _mm256_add_epi32(at, stride)) {
     // Both sets of edges keep their ends negated: the larger of each pair of lanes bounds the run.
     const __m256i run = rows.run(kCut ? _mm256_blendv_epi8(kc, k, _mm256_cmpgt_epi64(k, kc)) : k);
     rows.next(k, r);
     if constexpr (kCut) cut.next(kc, rc);
-    const int64_t k0 = _mm256_extract_epi64(run, 0), negEnd = _mm256_extract_epi64(run, 1);
-    if (k0 + negEnd >= 0) continue;
-    const unsigned n = static_cast<unsigned>(-(k0 + negEnd));
-    // From here on k0 and -k1 fit 32 bits: the low words of their lanes.
-    const __m256i first = _mm256_shuffle_epi32(run, 0x00), negK1 = _mm256_shuffle_epi32(run, 0xAA);
+    const int64_t k0 = _mm256_extract_epi64(run, 0), negN = k0 + _mm256_extract_epi64(run, 1);
+    if (negN >= 0) continue;
+    const unsigned n = static_cast<unsigned>(-negN);
+    // From here on k0 and -k1 fit 32 bits (the low words of their lanes), and 0 <= k0 < k1.
+    const __m256i first = _mm256_shuffle_epi32(run, 0x00), k1 = _mm256_abs_epi32(_mm256_shuffle_epi32(run, 0xAA));
     // The destination is read only after the batch's sampling: fetch its lines now, so the blends do
     // not wait on memory (a prefetch past the row's end does no harm).
     const char* line = reinterpret_cast<const char*>(row + k0);
@@ -1520,7 +1520,7 @@ SNUGGLO_AVX2 int RowGroups::walk(const Groups& g, int count, int batch) {
     // row's last one can).
     const auto groups = [&](__m256i t, int i) SNUGGLO_AVX2 {
       const __m256i start = _mm256_min_epi32(t, last), shift = _mm256_sub_epi32(t, start);
-      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(zero, _mm256_add_epi32(negK1, t)));
+      const __m256i width = _mm256_min_epi32(eight, _mm256_sub_epi32(k1, t));
       store8(reinterpret_cast<uint32_t*>(gU + i), _mm256_add_epi32(ur, _mm256_mullo_epi32(start, duv)));
       store8(reinterpret_cast<uint32_t*>(gV + i), _mm256_add_epi32(vr, _mm256_mullo_epi32(start, dvv)));
       store8(reinterpret_cast<uint32_t*>(gAt + i), _mm256_add_epi32(at, start));
@@ -1529,19 +1529,19 @@ SNUGGLO_AVX2 int RowGroups::walk(const Groups& g, int count, int batch) {
     const __m256i t = _mm256_add_epi32(first, k8);
     groups(t, count);
     const unsigned total = (n + 7) / 8;
-    if (total > 8) [[unlikely]] {
+    if (n > 64) [[unlikely]] {
       for (unsigned g0 = 8; g0 < total; g0 += 8)
         groups(_mm256_add_epi32(t, _mm256_set1_epi32(static_cast<int>(8 * g0))), count + static_cast<int>(g0));
     }
     count += static_cast<int>(total);
     if (count >= batch) {
-      ++y, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride);
+      --rowsLeft, ur = _mm256_add_epi32(ur, eu), vr = _mm256_add_epi32(vr, ev), at = _mm256_add_epi32(at, stride);
       break;
     }
   }
   rows_.set(k, r);
   if constexpr (kCut) cut_.set(kc, rc);
-  ur_ = ur, vr_ = vr, at_ = at, y_ = y;
+  ur_ = ur, vr_ = vr, at_ = at, y_ = end - rowsLeft;
   return count;
 }
 
@@ -1584,9 +1584,10 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const int left = quad.bounds.x0, right = quad.bounds.x1;
 
   // The batch: up to kBatch groups (the chunk of the walk's groups at gU, gV, gAt, gLanes) with their
-  // texel offsets, weights and samples. The walk cuts up to kFill groups a call, a few batches.
+  // texel offsets, weights and samples. The walk cuts up to kFill groups a call, a few batches; its last
+  // row may pass kFill by a row's groups, and each row stores whole registers of eight.
   constexpr int kBatch = 64, kFill = 256;
-  const size_t cap = kBatch, groupCap = static_cast<size_t>(kFill + (right - left + 7) / 8 + 8);  // a row adds at most this many
+  const size_t cap = kBatch, groupCap = static_cast<size_t>(kFill + (right - left + 7) / 8 + 8);
   thread_local std::vector<uint32_t> space;
   const size_t words = cap * (8 + 16 + 8) + groupCap * 4 + 8;
   if (space.size() < words) space.resize(words);
