@@ -1290,14 +1290,14 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const ui
 // needs no clamping; the clamp (unsigned, of the integer parts' low 16 bits) keeps steps outside the
 // quad (lanes a window writes back unchanged) inside the table. Both axes share each step: 16-bit
 // words (x, y) in every lane.
-SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i entryStep, uint32_t* off,
-                                             __m256i* w) {
+SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i entryStep, __m256i k255,
+                                             uint32_t* off, __m256i* w) {
   const __m256i at = _mm256_min_epu16(_mm256_blend_epi16(_mm256_srli_epi32(uv, 16), vv, 0xAA), lastEntry);
   // Entry offsets in 8-byte words (the loads scale them): 2 column + 2 (width + 1) row.
   _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(at, entryStep));
   // Weight w is the top six bits of a position's fraction, then (one - w) | w << 8 = one + 255 w.
   const __m256i wt = _mm256_srli_epi16(_mm256_blend_epi16(uv, _mm256_slli_epi32(vv, 16), 0xAA), kWeightShift);
-  _mm256_store_si256(w, _mm256_add_epi16(_mm256_mullo_epi16(wt, _mm256_set1_epi16(255)), _mm256_set1_epi16(kWeightOne)));
+  _mm256_store_si256(w, _mm256_add_epi16(_mm256_mullo_epi16(wt, k255), _mm256_set1_epi16(kWeightOne)));
 }
 
 // Eight packed samples blended over eight destination pixels, without branches: the blends are exact
@@ -1306,12 +1306,15 @@ template <Op kOp>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i blendPacked(__m256i p, __m256i dst, BlendFunc blend) {
   const __m256i zero = _mm256_setzero_si256();
   if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
-    // 255 - alpha of each pixel in all four of its bytes, widened like the destination.
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                                                3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(p, alphaBytes), _mm256_set1_epi8(-1));
-    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(ia, zero)));
-    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(ia, zero)));
+    // 255 - alpha of each pixel in all four of its channels' words, laid out as the destination widens:
+    // pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
+    const __m256i ia = _mm256_xor_si256(p, _mm256_set1_epi8(-1));
+    const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                              3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                              11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_shuffle_epi8(ia, spreadLo)));
+    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_shuffle_epi8(ia, spreadHi)));
     const __m256i out = _mm256_packus_epi16(lo, hi);
     if constexpr (kOp == Op::Over) return _mm256_adds_epu8(out, p);
     else return out;
@@ -1467,6 +1470,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const uint32_t* const table = q.width < 16383 ? q.table : nullptr;
   const __m256i entryStep = _mm256_set1_epi32(2 | (2 * (q.width + 1)) << 16);
   const __m256i lastEntry = _mm256_set1_epi32(q.width | q.height << 16);
+  // Hidden from the compiler, which would multiply by it with a shift and a subtraction: one more step.
+  __m256i k255 = _mm256_set1_epi16(255);
+  asm("" : "+x"(k255));
   // A texel on: table rows and columns start at -1.
   const __m256i du0t = _mm256_add_epi32(du0, _mm256_set1_epi32(65536)), dv0t = _mm256_add_epi32(dv0, _mm256_set1_epi32(65536));
   // Each pass unrolled twice: its loop's own counting was a tenth of the work.
@@ -1475,7 +1481,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         tableSteps8(_mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0t), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0t),
-                    lastEntry, entryStep, offsets + 8 * g, weights + g);
+                    lastEntry, entryStep, k255, offsets + 8 * g, weights + g);
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g),
