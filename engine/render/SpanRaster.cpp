@@ -1306,16 +1306,14 @@ template <Op kOp>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i blendPacked(__m256i p, __m256i dst, BlendFunc blend) {
   const __m256i zero = _mm256_setzero_si256();
   if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
-    // 255 - alpha of each pixel in all four of its channels' words, laid out as the destination widens:
-    // pixels 0, 1 | 4, 5 and 2, 3 | 6, 7.
-    const __m256i ia = _mm256_xor_si256(p, _mm256_set1_epi8(-1));
-    const __m256i spreadLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
-                                              3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i spreadHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
-                                              11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_shuffle_epi8(ia, spreadLo)));
-    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_shuffle_epi8(ia, spreadHi)));
-    const __m256i out = _mm256_packus_epi16(lo, hi);
+    // The destination's even bytes (blue, red) and odd ones (green, alpha) in 16-bit words, both times
+    // 255 - alpha of their pixel, which one shuffle spreads into both words of each pixel.
+    const __m256i ia = _mm256_shuffle_epi8(_mm256_xor_si256(p, _mm256_set1_epi8(-1)),
+                                           _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                                            3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1));
+    const __m256i even = div255(_mm256_mullo_epi16(_mm256_and_si256(dst, _mm256_set1_epi16(0xFF)), ia));
+    const __m256i odd = div255(_mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), ia));
+    const __m256i out = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
     if constexpr (kOp == Op::Over) return _mm256_adds_epu8(out, p);
     else return out;
   } else if constexpr (kOp == Op::Add) {
@@ -1501,7 +1499,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       const __m256i dst = load8(d);
       const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + 8 * g));
       const __m256i keep = _mm256_load_si256(reinterpret_cast<const __m256i*>(kKeepLanes[gLanes[g]]));
-      store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
+      // Where a zero sample leaves the destination as it is, clearing the kept lanes' samples keeps them.
+      if constexpr (kOp != Op::Src && kOp != Op::Generic) store8(d, blendPacked<kOp>(_mm256_andnot_si256(keep, p), dst, q.blend));
+      else store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
     }
     count = 0;
   };
