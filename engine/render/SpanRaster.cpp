@@ -1199,7 +1199,8 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
 struct RotatedSetup {
   const uint32_t* texels;
   const uint32_t* below;  // the texels one row down
-  __m256i lastX, lastY, stride, one, round, pairs, tm;  // round: the rounding multiply's factor for >> kWeightBits
+  // round: the rounding multiply's factor for >> kWeightBits; tm: the tint's multipliers times 64
+  __m256i lastX, lastY, stride, one, round, pairs, tm;
 };
 
 // Texel offsets (at off) and weight byte pairs (two registers at w: (one - w, w) twice per dword, x then
@@ -1226,8 +1227,13 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i vertical8(const RotatedSetup& c, __m256i h0,
     // (v + kWeightHalf) >> kWeightBits in one rounding multiply (v is never negative).
     return _mm256_mulhrs_epi16(_mm256_maddubs_epi16(bytes, wt), c.round);
   };
-  const __m256i x = tinted<kTint>(down(h0, h1, wy0), c.tm);
-  const __m256i s = tinted<kTint>(down(h2, h3, wy1), c.tm);
+  // The tint, (sample m + 128) >> 8, as one rounding multiply of twice the sample by 64 m (c.tm).
+  const auto tint = [&](__m256i v) SNUGGLO_AVX2 {
+    if constexpr (kTint) return _mm256_mulhrs_epi16(_mm256_add_epi16(v, v), c.tm);
+    else return v;
+  };
+  const __m256i x = tint(down(h0, h1, wy0));
+  const __m256i s = tint(down(h2, h3, wy1));
   return _mm256_packus_epi16(x, s);
 }
 
@@ -1444,7 +1450,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
                        _mm256_set1_epi32(kWeightOne), _mm256_set1_epi16(1 << (15 - kWeightBits)),
                        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15),
-                       tm};
+                       _mm256_slli_epi16(tm, 6)};
   uint32_t* const pixels = quad.target.pixels;
   const int stride = quad.target.stride, left = quad.bounds.x0, right = quad.bounds.x1;
 
