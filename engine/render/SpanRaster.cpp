@@ -1205,7 +1205,8 @@ SNUGGLO_AVX2 void uprightQuad(const Quad& quad, const Sampler& q, __m256i tm) {
 struct RotatedSetup {
   const uint32_t* texels;
   const uint32_t* below;  // the texels one row down
-  __m256i lastX, lastY, stride, one, round, pairs, tm;  // round: the rounding multiply's factor for >> kWeightBits
+  // round: the rounding multiply's factor for >> kWeightBits; tm: the tint's multipliers times 64
+  __m256i lastX, lastY, stride, one, round, pairs, tm;
 };
 
 // Texel offsets (at off) and weight byte pairs (two registers at w: (one - w, w) twice per dword, x then
@@ -1232,8 +1233,13 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i vertical8(const RotatedSetup& c, __m256i h0,
     // (v + kWeightHalf) >> kWeightBits in one rounding multiply (v is never negative).
     return _mm256_mulhrs_epi16(_mm256_maddubs_epi16(bytes, wt), c.round);
   };
-  const __m256i x = tinted<kTint>(down(h0, h1, wy0), c.tm);
-  const __m256i s = tinted<kTint>(down(h2, h3, wy1), c.tm);
+  // The tint, (sample m + 128) >> 8, as one rounding multiply of twice the sample by 64 m (c.tm).
+  const auto tint = [&](__m256i v) SNUGGLO_AVX2 {
+    if constexpr (kTint) return _mm256_mulhrs_epi16(_mm256_add_epi16(v, v), c.tm);
+    else return v;
+  };
+  const __m256i x = tint(down(h0, h1, wy0));
+  const __m256i s = tint(down(h2, h3, wy1));
   return _mm256_packus_epi16(x, s);
 }
 
@@ -1296,14 +1302,14 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const ui
 // needs no clamping; the clamp (unsigned, of the integer parts' low 16 bits) keeps steps outside the
 // quad (lanes a window writes back unchanged) inside the table. Both axes share each step: 16-bit
 // words (x, y) in every lane.
-SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i entryStep, uint32_t* off,
-                                             __m256i* w) {
+SNUGGLO_AVX2 SNUGGLO_INLINE void tableSteps8(__m256i uv, __m256i vv, __m256i lastEntry, __m256i entryStep, __m256i k255,
+                                             uint32_t* off, __m256i* w) {
   const __m256i at = _mm256_min_epu16(_mm256_blend_epi16(_mm256_srli_epi32(uv, 16), vv, 0xAA), lastEntry);
   // Entry offsets in 8-byte words (the loads scale them): 2 column + 2 (width + 1) row.
   _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(at, entryStep));
   // Weight w is the top six bits of a position's fraction, then (one - w) | w << 8 = one + 255 w.
   const __m256i wt = _mm256_srli_epi16(_mm256_blend_epi16(uv, _mm256_slli_epi32(vv, 16), 0xAA), kWeightShift);
-  _mm256_store_si256(w, _mm256_add_epi16(_mm256_mullo_epi16(wt, _mm256_set1_epi16(255)), _mm256_set1_epi16(kWeightOne)));
+  _mm256_store_si256(w, _mm256_add_epi16(_mm256_mullo_epi16(wt, k255), _mm256_set1_epi16(kWeightOne)));
 }
 
 // Eight packed samples blended over eight destination pixels, without branches: the blends are exact
@@ -1312,13 +1318,14 @@ template <Op kOp>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i blendPacked(__m256i p, __m256i dst, BlendFunc blend) {
   const __m256i zero = _mm256_setzero_si256();
   if constexpr (kOp == Op::Over || kOp == Op::OutReverse) {
-    // 255 - alpha of each pixel in all four of its bytes, widened like the destination.
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
-                                                3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m256i ia = _mm256_xor_si256(_mm256_shuffle_epi8(p, alphaBytes), _mm256_set1_epi8(-1));
-    const __m256i lo = div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_unpacklo_epi8(ia, zero)));
-    const __m256i hi = div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_unpackhi_epi8(ia, zero)));
-    const __m256i out = _mm256_packus_epi16(lo, hi);
+    // The destination's even bytes (blue, red) and odd ones (green, alpha) in 16-bit words, both times
+    // 255 - alpha of their pixel, which one shuffle spreads into both words of each pixel.
+    const __m256i ia = _mm256_shuffle_epi8(_mm256_xor_si256(p, _mm256_set1_epi8(-1)),
+                                           _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                                            3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1));
+    const __m256i even = div255(_mm256_mullo_epi16(_mm256_and_si256(dst, _mm256_set1_epi16(0xFF)), ia));
+    const __m256i odd = div255(_mm256_mullo_epi16(_mm256_srli_epi16(dst, 8), ia));
+    const __m256i out = _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
     if constexpr (kOp == Op::Over) return _mm256_adds_epu8(out, p);
     else return out;
   } else if constexpr (kOp == Op::Add) {
@@ -1579,7 +1586,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
                        _mm256_set1_epi32(kWeightOne), _mm256_set1_epi16(1 << (15 - kWeightBits)),
                        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                         0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15),
-                       tm};
+                       _mm256_slli_epi16(tm, 6)};
   uint32_t* const pixels = quad.target.pixels;
   const int left = quad.bounds.x0, right = quad.bounds.x1;
 
@@ -1603,6 +1610,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
   const uint32_t* const table = q.width < 16383 ? q.table : nullptr;
   const __m256i entryStep = _mm256_set1_epi32(2 | (2 * (q.width + 1)) << 16);
   const __m256i lastEntry = _mm256_set1_epi32(q.width | q.height << 16);
+  // Hidden from the compiler, which would multiply by it with a shift and a subtraction: one more step.
+  __m256i k255 = _mm256_set1_epi16(255);
+  asm("" : "+x"(k255));
   // A texel on: table rows and columns start at -1.
   const __m256i du0t = _mm256_add_epi32(du0, _mm256_set1_epi32(65536)), dv0t = _mm256_add_epi32(dv0, _mm256_set1_epi32(65536));
   // Each pass unrolled twice: its loop's own counting was a tenth of the work.
@@ -1611,7 +1621,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         tableSteps8(_mm256_add_epi32(_mm256_set1_epi32(gU[g]), du0t), _mm256_add_epi32(_mm256_set1_epi32(gV[g]), dv0t),
-                    lastEntry, entryStep, offsets + 8 * g, weights + g);
+                    lastEntry, entryStep, k255, offsets + 8 * g, weights + g);
 #pragma GCC unroll 2
       for (int g = 0; g < count; ++g)
         _mm256_store_si256(reinterpret_cast<__m256i*>(samples + 8 * g),
@@ -1631,7 +1641,9 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       const __m256i dst = load8(d);
       const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + 8 * g));
       const __m256i keep = _mm256_load_si256(reinterpret_cast<const __m256i*>(kKeepLanes[gLanes[g]]));
-      store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
+      // Where a zero sample leaves the destination as it is, clearing the kept lanes' samples keeps them.
+      if constexpr (kOp != Op::Src && kOp != Op::Generic) store8(d, blendPacked<kOp>(_mm256_andnot_si256(keep, p), dst, q.blend));
+      else store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
     }
     count = 0;
   };

@@ -266,6 +266,30 @@ TEST_F(SpanKernelTest, FootprintHullsSkipOnlyClearPixels) {
   expectAidsChangeNoPixel(sheet, kSheetW, kSheetH, {25u, 26u}, nullptr, true);
 }
 
+// Table entries are found with 16-bit products, which a rectangle a little over 16K texels wide would
+// overflow: it samples without its table. Either side of that width, turned and squeezed into the frame,
+// the pixels are the plain ones.
+TEST_F(SpanKernelTest, FootprintTablesOfVeryWideRectanglesChangeNoPixel) {
+  constexpr int kW = 150, kH = 120, kSheetH = 3;
+  for (int sheetW : {16382, 16383}) {
+    const std::vector<uint32_t> sheet = picture(sheetW, kSheetH, 17);
+    Draw d{};
+    d.srcW = sheetW, d.srcH = kSheetH;
+    d.toDevice = placed(75.3f, 60.2f, 31.0f, 0.008f, 9.0f, static_cast<float>(sheetW), kSheetH);
+    d.blend = BlendFunc::normal();
+    d.clip = {0, 0, kW, kH};
+    span::setKernel(span::Kernel::Portable);
+    Frame want = backdrop(kW, kH);
+    run(want, sheet, sheetW, d);
+    for (span::Kernel k : kernels()) {
+      span::setKernel(k);
+      Frame got = backdrop(kW, kH);
+      run(got, sheet, sheetW, d, nullptr, true);
+      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " width " << sheetW;
+    }
+  }
+}
+
 // Quarter turns map one source axis onto the other, so along a row one axis does not move at all and
 // covers a row whole or not at all; mirrored, stretched and clipped, on every kernel.
 TEST_F(SpanKernelTest, QuarterTurnsGiveThePortablePixels) {
