@@ -1230,7 +1230,7 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i vertical8(const RotatedSetup& c, __m256i h0,
   const auto down = [&](__m256i ha, __m256i hb, __m256i wt) SNUGGLO_AVX2 {
     __m256i bytes = _mm256_packus_epi16(ha, hb);
     if constexpr (!kInterleaved) bytes = _mm256_shuffle_epi8(bytes, c.pairs);
-    // (v + kWeightHalf) >> kWeightBits in one rounding multiply (v is never negative).
+    // (v + kWeightHalf) >> kWeightBits in one rounding multiply (v lies in [0, 255 kWeightOne]).
     return _mm256_mulhrs_epi16(_mm256_maddubs_epi16(bytes, wt), c.round);
   };
   // The tint, (sample m + 128) >> 8, as one rounding multiply of twice the sample by 64 m (c.tm).
@@ -1272,14 +1272,14 @@ template <bool kTint>
 SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const uint32_t* table, const uint32_t* off,
                                                  const __m256i* w) {
   const __m256i pairs = _mm256_load_si256(w);
-  // Word k of each lane's dwords, in every dword: dword i of the lower lane, i + 4 of the upper.
-  const auto spread = [&](int i, int k) SNUGGLO_AVX2 {
-    const char b = static_cast<char>(4 * i + 2 * k);
+  // The horizontal pair of pixel i in every word of the lower lane, of pixel i + 4 in the upper.
+  const auto spread = [&](int i) SNUGGLO_AVX2 {
+    const char b = static_cast<char>(4 * i);
     return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1,
                                                        b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1,
                                                        b, b + 1, b, b + 1));
   };
-  // Vertical pairs of pixels i, i + 1 (lower lane) and i + 4, i + 5 (upper), four bytes each.
+  // The vertical pairs of pixels i, i + 1 (lower lane) and i + 4, i + 5 (upper), in four words each.
   const auto spreadY = [&](int i) SNUGGLO_AVX2 {
     const char b = static_cast<char>(4 * i + 2), e = static_cast<char>(4 * i + 6);
     return _mm256_shuffle_epi8(pairs, _mm256_setr_epi8(b, b + 1, b, b + 1, b, b + 1, b, b + 1, e, e + 1, e, e + 1, e, e + 1,
@@ -1292,9 +1292,8 @@ SNUGGLO_AVX2 SNUGGLO_INLINE __m256i sampleTable8(const RotatedSetup& c, const ui
                                            reinterpret_cast<const __m128i*>(entries + a));
     return _mm256_srli_epi16(_mm256_maddubs_epi16(fp, wt), kWeightBits);
   };
-  return vertical8<kTint, true>(c, across(off[0], off[4], spread(0, 0)), across(off[1], off[5], spread(1, 0)),
-                                across(off[2], off[6], spread(2, 0)), across(off[3], off[7], spread(3, 0)), spreadY(0),
-                                spreadY(2));
+  return vertical8<kTint, true>(c, across(off[0], off[4], spread(0)), across(off[1], off[5], spread(1)),
+                                across(off[2], off[6], spread(2)), across(off[3], off[7], spread(3)), spreadY(0), spreadY(2));
 }
 
 // Table entries (at off) and weights (at w) of eight steps whose positions are a texel further on than a
