@@ -317,6 +317,9 @@ TEST_F(SdlAudio, EffectsMapIdsToChannels) {
   ASSERT_GE(audio.channelOf(b), 0);
   EXPECT_NE(audio.channelOf(a), audio.channelOf(b));
 
+  // The mixer marks a channel paused with the time since SDL started, so a pause in SDL's first
+  // millisecond (a fast machine gets here that soon) would read as not paused.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   audio.pauseAllEffects();
   EXPECT_TRUE(audio.isEffectPaused(a));
   EXPECT_TRUE(audio.isEffectPaused(b));
