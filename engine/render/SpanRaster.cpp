@@ -1432,9 +1432,11 @@ struct KeepLanes {
 };
 constexpr KeepLanes kKeepTable;
 constexpr const int32_t (&kKeepLanes)[65][8] = kKeepTable.lanes;
+static_assert(sizeof kKeepLanes[0] == 32, "the row walk stores entries' offsets as 32 bytes an entry");
 
 // The groups of a batch, one entry per group in each array: its first lane's position, its first pixel
-// (an index into the target), and the lanes it writes (an entry of kKeepLanes).
+// (an index into the target), and the lanes it writes (the byte offset of an entry of kKeepLanes, so
+// the blend's load needs no scaling).
 struct Groups {
   int32_t *U, *V, *at, *lanes;
 };
@@ -1530,7 +1532,8 @@ SNUGGLO_AVX2 int RowGroups::walk(const Groups& g, int count, int batch) {
       store8(reinterpret_cast<uint32_t*>(gU + i), _mm256_add_epi32(ur, _mm256_mullo_epi32(start, duv)));
       store8(reinterpret_cast<uint32_t*>(gV + i), _mm256_add_epi32(vr, _mm256_mullo_epi32(start, dvv)));
       store8(reinterpret_cast<uint32_t*>(gAt + i), _mm256_add_epi32(at, start));
-      store8(reinterpret_cast<uint32_t*>(gLanes + i), _mm256_add_epi32(_mm256_slli_epi32(shift, 3), width));
+      store8(reinterpret_cast<uint32_t*>(gLanes + i),
+             _mm256_add_epi32(_mm256_slli_epi32(shift, 3 + 5), _mm256_slli_epi32(width, 5)));  // 32 bytes an entry
     };
     const __m256i t = _mm256_add_epi32(first, k8);
     groups(t, count);
@@ -1639,7 +1642,7 @@ SNUGGLO_AVX2 void texturedQuad(const Quad& quad, const Sampler& q) {
       uint32_t* d = pixels + gAt[g];
       const __m256i dst = load8(d);
       const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(samples + 8 * g));
-      const __m256i keep = _mm256_load_si256(reinterpret_cast<const __m256i*>(kKeepLanes[gLanes[g]]));
+      const __m256i keep = _mm256_load_si256(reinterpret_cast<const __m256i*>(reinterpret_cast<const char*>(kKeepLanes) + gLanes[g]));
       // Where a zero sample leaves the destination as it is, clearing the kept lanes' samples keeps them.
       if constexpr (kOp != Op::Src && kOp != Op::Generic) store8(d, blendPacked<kOp>(_mm256_andnot_si256(keep, p), dst, q.blend));
       else store8(d, _mm256_blendv_epi8(blendPacked<kOp>(p, dst, q.blend), dst, keep));
