@@ -437,15 +437,31 @@ inline i16x8 pairWeights(u16x8 lanes, uint32_t a, uint32_t b) {
 #endif
 }
 
+// The bilinear sample of top left, top right, bottom left and bottom right texels.
+inline u16x8 bilinear(u16x8 tl, u16x8 tr, u16x8 bl, u16x8 br, i16x8 wx, i16x8 wy) {
+  const i16x8 t0 = (i16x8)tl, t1 = (i16x8)tr, b0 = (i16x8)bl, b1 = (i16x8)br;
+  const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
+  const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
+  return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
+}
+
 // Samples A (low half) and B (high half) from their footprints.
 inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
   u16x8 tl, tr, bl, br;
   texelPairs(pa, pb, tl, tr);
   texelPairs(pa + stride, pb + stride, bl, br);
-  const i16x8 t0 = (i16x8)tl, t1 = (i16x8)tr, b0 = (i16x8)bl, b1 = (i16x8)br;
-  const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
-  const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
-  return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
+  return bilinear(tl, tr, bl, br, wx, wy);
+}
+
+// The same from footprint table entries: each 16-bit lane of an entry holds one channel's left and right
+// texels of one row, top and bottom in turn.
+inline u16x8 sampleEntries(const uint32_t* ea, const uint32_t* eb, i16x8 wx, i16x8 wy) {
+  u16x8 a, b;
+  std::memcpy(&a, ea, 16);
+  std::memcpy(&b, eb, 16);
+  const u16x8 top = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+  const u16x8 bottom = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+  return bilinear(top & 255, top >> 8, bottom & 255, bottom >> 8, wx, wy);
 }
 
 template <Op kOp>
@@ -523,6 +539,79 @@ inline Footprint clamped(const Sampler& s, int32_t U, int32_t V) {
   return {s.texels + static_cast<std::ptrdiff_t>(cy) * s.stride + cx, wx, wy};
 }
 
+// From a footprint table, whose border repeats the source's edges: every covered pixel's entry lies in
+// it and samples as the clamped footprint would, so a run needs neither clamps nor an interior, and its
+// clear ends are found from the entries themselves.
+template <Op kOp, typename Tinted, typename Lanes>
+inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, const Lanes& lanes) {
+  const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
+  const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+  const uint32_t entries = static_cast<uint32_t>(q.width) + 1;  // per table row
+  // Positions here are a texel on (table rows and columns start at -1), so a covered pixel's are never
+  // negative and its entry's row and column are their integer parts.
+  const auto at = [&](uint32_t U, uint32_t V) { return q.table + 4 * static_cast<size_t>((V >> 16) * entries + (U >> 16)); };
+  const auto inked = [&](uint32_t U, uint32_t V) {
+    uint64_t e[2];
+    std::memcpy(e, at(U, V), 16);
+    return (e[0] | e[1]) != 0;
+  };
+  RowJob j{};
+  const Quad whole = untrimmed(quad);  // trimmed here, from the table
+  Rows<false> rows(whole);
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rows.next(j)) continue;
+    uint32_t u = static_cast<uint32_t>(j.U) + 65536, v = static_cast<uint32_t>(j.V) + 65536;
+    uint32_t* d = j.d;
+    int n = j.n;
+    if (quad.footprints) {
+      while (!inked(u, v)) {
+        if (--n == 0) break;
+        u += du;
+        v += dv;
+        ++d;
+      }
+      if (n == 0) continue;
+      // Back from the end: the first pixel is inked, so this stops there at the latest.
+      uint32_t ue = u + static_cast<uint32_t>(n - 1) * du, ve = v + static_cast<uint32_t>(n - 1) * dv;
+      while (!inked(ue, ve)) {
+        --n;
+        ue -= du;
+        ve -= dv;
+      }
+    }
+    u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+    const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
+      const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
+      return tinted(sampleEntries(at(ua, va), at(ub, vb), pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
+    };
+    int k = 0;
+    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+      for (; k + 3 < n; k += 4) {
+        const u16x8 s0 = pairAt(0, fu, fv);
+        fu += su;
+        fv += sv;
+        const u16x8 s1 = pairAt(2, fu, fv);
+        fu += su;
+        fv += sv;
+        blendQuad<kOp>(d + k, s0, s1);
+        u += 4 * du;
+        v += 4 * dv;
+      }
+    }
+    for (; k + 1 < n; k += 2) {
+      blendPair<kOp>(d + k, pairAt(0, fu, fv), q.blend);
+      u += 2 * du;
+      v += 2 * dv;
+      fu += su;
+      fv += sv;
+    }
+    if (k < n) {  // an odd one left: sampled as A of a pair with itself
+      const uint32_t* e = at(u, v);
+      blend1<kOp>(d + k, tinted(sampleEntries(e, e, pairWeights(fu, u, u), pairWeights(fv, v, v))), q.blend);
+    }
+  }
+}
+
 template <Op kOp, bool kTint>
 void texturedQuad(const Quad& quad, const Sampler& sampler) {
   const Sampler q = sampler;  // a copy the destination stores cannot alias, so it stays in registers
@@ -544,6 +633,10 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
   const auto at = [&](uint32_t U, uint32_t V) {
     return q.texels + static_cast<size_t>(V >> 16) * static_cast<size_t>(q.stride) + (U >> 16);
   };
+  if (q.table) {
+    tableQuad<kOp>(quad, q, tinted, lanes);
+    return;
+  }
   RowJob j{};
   Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
@@ -1693,7 +1786,7 @@ void footprintTable(const uint32_t* pixels, int width, int height, int stride, u
     }
 }
 
-bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2; }
+bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2 || g_kernel == Kernel::Portable; }
 
 Box Box::intersect(const Box& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
