@@ -586,17 +586,28 @@ inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, 
     };
     int k = 0;
     if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
-      for (; k + 3 < n; k += 4) {
+      const auto four = [&](bool opaqueTest) __attribute__((always_inline)) {
         const u16x8 s0 = pairAt(0, fu, fv);
         fu += su;
         fv += sv;
         const u16x8 s1 = pairAt(2, fu, fv);
         fu += su;
         fv += sv;
-        blendQuad<kOp>(d + k, s0, s1);
+        if (opaqueTest) {
+          blendQuad<kOp>(d + k, s0, s1);
+        } else {
+          store2(d + k, blend2<kOp>(s0, load2(d + k)));
+          store2(d + k + 2, blend2<kOp>(s1, load2(d + k + 2)));
+        }
+        k += 4;
         u += 4 * du;
         v += 4 * dv;
-      }
+      };
+      // A row's first and last four pixels hold its edges, seldom opaque: they blend without the test,
+      // whose outcome there would change from row to row.
+      if (n >= 4) four(false);
+      while (k + 7 < n) four(true);
+      if (k + 3 < n) four(false);
     }
     for (; k + 1 < n; k += 2) {
       blendPair<kOp>(d + k, pairAt(0, fu, fv), q.blend);
