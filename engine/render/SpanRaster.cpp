@@ -539,13 +539,34 @@ inline Footprint clamped(const Sampler& s, int32_t U, int32_t V) {
   return {s.texels + static_cast<std::ptrdiff_t>(cy) * s.stride + cx, wx, wy};
 }
 
+// Bilinear weights from 16-bit lanes: a weight depends only on the low 16 bits of its position, which
+// the lanes step exactly (mod 2^16), pixels A in the low four and B in the high four.
+struct WeightLanes {
+  u16x8 stepU, stepV;  // two pixels on
+  u16x8 nextU, nextV;  // zero in A's lanes, one pixel's step in B's
+  explicit WeightLanes(uint32_t du, uint32_t dv) {
+    const auto lanes = [](uint32_t a, uint32_t b) {
+      const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
+      return u16x8{la, la, la, la, lb, lb, lb, lb};
+    };
+    stepU = lanes(2 * du, 2 * du);
+    stepV = lanes(2 * dv, 2 * dv);
+    nextU = lanes(0, du);
+    nextV = lanes(0, dv);
+  }
+  // The lanes of the pair whose A is at (u, v). A broadcast and an add: built lane by lane, a row's
+  // first lanes cost more than a few of its pixels.
+  u16x8 firstU(uint32_t u) const { return static_cast<uint16_t>(u) + nextU; }
+  u16x8 firstV(uint32_t v) const { return static_cast<uint16_t>(v) + nextV; }
+};
+
 // From a footprint table, whose border repeats the source's edges: every covered pixel's entry lies in
 // it and samples as the clamped footprint would, so a run needs neither clamps nor an interior, and its
 // clear ends are found from the entries themselves.
-template <Op kOp, typename Tinted, typename Lanes>
-inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, const Lanes& lanes) {
+template <Op kOp, typename Tinted>
+inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, const WeightLanes& w) {
   const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
-  const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+  const u16x8 su = w.stepU, sv = w.stepV;
   const uint32_t entries = static_cast<uint32_t>(q.width) + 1;  // per table row
   // Positions here are a texel on (table rows and columns start at -1), so a covered pixel's are never
   // negative and its entry's row and column are their integer parts.
@@ -579,7 +600,7 @@ inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, 
         ve -= dv;
       }
     }
-    u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+    u16x8 fu = w.firstU(u), fv = w.firstV(v);
     const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
       const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
       return tinted(sampleEntries(at(ua, va), at(ub, vb), pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
@@ -633,19 +654,15 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
   };
   // Positions step in unsigned arithmetic: one step past a run's end may leave the int32 range.
   const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
-  // A weight depends only on the low 16 bits of its position, which 16-bit lanes step exactly (mod 2^16).
-  const auto lanes = [](uint32_t a, uint32_t b) {
-    const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
-    return u16x8{la, la, la, la, lb, lb, lb, lb};
-  };
-  const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+  const WeightLanes w(du, dv);
+  const u16x8 su = w.stepU, sv = w.stepV;
   // interiorFootprint for the interior's positions, which are never negative: unsigned, their texel
   // numbers need no sign extension.
   const auto at = [&](uint32_t U, uint32_t V) {
     return q.texels + static_cast<size_t>(V >> 16) * static_cast<size_t>(q.stride) + (U >> 16);
   };
   if (q.table) {
-    tableQuad<kOp>(quad, q, tinted, lanes);
+    tableQuad<kOp>(quad, q, tinted, w);
     return;
   }
   RowJob j{};
@@ -657,7 +674,7 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
     // its own, its partner only sampled: clamped, it reads inside the source).
     for (int k = 0; k < j.n;) {
       if (k >= j.k0 && k + 1 < j.k1) {
-        u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+        u16x8 fu = w.firstU(u), fv = w.firstV(v);
         // The samples of pixels (k + i, k + i + 1), weights from the lanes (wu, wv).
         const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
           const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
