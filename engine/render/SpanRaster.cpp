@@ -560,13 +560,64 @@ struct WeightLanes {
   u16x8 firstV(uint32_t v) const { return static_cast<uint16_t>(v) + nextV; }
 };
 
+// Pixels [k, end) of the row at d, two by two: pairAt(i, wu, wv) samples pixels k + i and k + i + 1
+// (positions from u, v; weights from the lanes wu, wv), single(wu, wv) pixel k alone. Moves k, u, v and
+// the lanes fu, fv on to end. With kEdgesBlend the first and last four pixels blend without the opaque
+// test: they hold a trimmed row's edges, seldom opaque, and the test's outcome there would change from
+// row to row.
+template <Op kOp, bool kEdgesBlend, typename PairAt, typename Single>
+SNUGGLO_INLINE void pairsAlong(uint32_t* d, int& k, int end, uint32_t& u, uint32_t& v, u16x8& fu, u16x8& fv,
+                               uint32_t du, uint32_t dv, const WeightLanes& w, BlendFunc blend, const PairAt& pairAt,
+                               const Single& single) {
+  if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+    // Two pairs per step, for the shared opaque test (more than two ran slower, and other blends,
+    // which test nothing, ran slower two by two).
+    const auto four = [&](bool opaqueTest) __attribute__((always_inline)) {
+      const u16x8 s0 = pairAt(0, fu, fv);
+      fu += w.stepU;
+      fv += w.stepV;
+      const u16x8 s1 = pairAt(2, fu, fv);
+      fu += w.stepU;
+      fv += w.stepV;
+      if (opaqueTest) {
+        blendQuad<kOp>(d + k, s0, s1);
+      } else {
+        store2(d + k, blend2<kOp>(s0, load2(d + k)));
+        store2(d + k + 2, blend2<kOp>(s1, load2(d + k + 2)));
+      }
+      k += 4;
+      u += 4 * du;
+      v += 4 * dv;
+    };
+    if constexpr (kEdgesBlend) {
+      if (k + 3 < end) four(false);
+      while (k + 7 < end) four(true);
+      if (k + 3 < end) four(false);
+    } else {
+      while (k + 3 < end) four(true);
+    }
+  }
+  for (; k + 1 < end; k += 2) {
+    blendPair<kOp>(d + k, pairAt(0, fu, fv), blend);
+    u += 2 * du;
+    v += 2 * dv;
+    fu += w.stepU;
+    fv += w.stepV;
+  }
+  if (k < end) {  // an odd one left: sampled as A of a pair with itself
+    blend1<kOp>(d + k, single(fu, fv), blend);
+    ++k;
+    u += du;
+    v += dv;
+  }
+}
+
 // From a footprint table, whose border repeats the source's edges: every covered pixel's entry lies in
 // it and samples as the clamped footprint would, so a run needs neither clamps nor an interior, and its
 // clear ends are found from the entries themselves.
 template <Op kOp, typename Tinted>
 inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, const WeightLanes& w) {
   const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
-  const u16x8 su = w.stepU, sv = w.stepV;
   const uint32_t entries = static_cast<uint32_t>(q.width) + 1;  // per table row
   // Positions here are a texel on (table rows and columns start at -1), so a covered pixel's are never
   // negative and its entry's row and column are their integer parts.
@@ -605,42 +656,12 @@ inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, 
       const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
       return tinted(sampleEntries(at(ua, va), at(ub, vb), pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
     };
-    int k = 0;
-    if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
-      const auto four = [&](bool opaqueTest) __attribute__((always_inline)) {
-        const u16x8 s0 = pairAt(0, fu, fv);
-        fu += su;
-        fv += sv;
-        const u16x8 s1 = pairAt(2, fu, fv);
-        fu += su;
-        fv += sv;
-        if (opaqueTest) {
-          blendQuad<kOp>(d + k, s0, s1);
-        } else {
-          store2(d + k, blend2<kOp>(s0, load2(d + k)));
-          store2(d + k + 2, blend2<kOp>(s1, load2(d + k + 2)));
-        }
-        k += 4;
-        u += 4 * du;
-        v += 4 * dv;
-      };
-      // A row's first and last four pixels hold its edges, seldom opaque: they blend without the test,
-      // whose outcome there would change from row to row.
-      if (n >= 4) four(false);
-      while (k + 7 < n) four(true);
-      if (k + 3 < n) four(false);
-    }
-    for (; k + 1 < n; k += 2) {
-      blendPair<kOp>(d + k, pairAt(0, fu, fv), q.blend);
-      u += 2 * du;
-      v += 2 * dv;
-      fu += su;
-      fv += sv;
-    }
-    if (k < n) {  // an odd one left: sampled as A of a pair with itself
+    const auto single = [&](u16x8 wu, u16x8 wv) {
       const uint32_t* e = at(u, v);
-      blend1<kOp>(d + k, tinted(sampleEntries(e, e, pairWeights(fu, u, u), pairWeights(fv, v, v))), q.blend);
-    }
+      return tinted(sampleEntries(e, e, pairWeights(wu, u, u), pairWeights(wv, v, v)));
+    };
+    int k = 0;
+    pairsAlong<kOp, true>(d, k, n, u, v, fu, fv, du, dv, w, q.blend, pairAt, single);
   }
 }
 
@@ -655,7 +676,6 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
   // Positions step in unsigned arithmetic: one step past a run's end may leave the int32 range.
   const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
   const WeightLanes w(du, dv);
-  const u16x8 su = w.stepU, sv = w.stepV;
   // interiorFootprint for the interior's positions, which are never negative: unsigned, their texel
   // numbers need no sign extension.
   const auto at = [&](uint32_t U, uint32_t V) {
@@ -680,35 +700,11 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
           const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
           return tinted(sample2(at(ua, va), at(ub, vb), q.stride, pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
         };
-        if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
-          // Two pairs per step, for the shared opaque test (more than two ran slower, and other
-          // blends, which test nothing, ran slower two by two).
-          for (; k + 3 < j.k1; k += 4) {
-            const u16x8 s0 = pairAt(0, fu, fv);
-            fu += su;
-            fv += sv;
-            const u16x8 s1 = pairAt(2, fu, fv);
-            fu += su;
-            fv += sv;
-            blendQuad<kOp>(j.d + k, s0, s1);
-            u += 4 * du;
-            v += 4 * dv;
-          }
-        }
-        for (; k + 1 < j.k1; k += 2) {
-          blendPair<kOp>(j.d + k, pairAt(0, fu, fv), q.blend);
-          u += 2 * du;
-          v += 2 * dv;
-          fu += su;
-          fv += sv;
-        }
-        if (k < j.k1) {  // an odd one left: sampled as A of a pair with itself
+        const auto single = [&](u16x8 wu, u16x8 wv) {
           const uint32_t* p = at(u, v);
-          blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, pairWeights(fu, u, u), pairWeights(fv, v, v))), q.blend);
-          ++k;
-          u += du;
-          v += dv;
-        }
+          return tinted(sample2(p, p, q.stride, pairWeights(wu, u, u), pairWeights(wv, v, v)));
+        };
+        pairsAlong<kOp, false>(j.d, k, j.k1, u, v, fu, fv, du, dv, w, q.blend, pairAt, single);
         continue;
       }
       const Footprint a = clamped(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
