@@ -28,7 +28,8 @@
 //     quotient and remainder and stepped from row to row without any division.
 //  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source;
 //     the SSE2 and portable kernels, which clamp one pixel at a time, keep clamping off it (the same
-//     integer rule).
+//     integer rule). From a footprint table (whose border repeats the source's edges) the portable
+//     kernel needs no interior: every covered pixel's entry samples as its clamped footprint.
 //  3. Kernels. Samples are bilinear with 6-bit weights, horizontal first rounding down, vertical
 //     second rounding to nearest; every step is monotonic, so premultiplied data stays premultiplied.
 //     Tint multiplies each channel by 0..256. Blends use exact rounding of x / 255. Kernels: AVX2
