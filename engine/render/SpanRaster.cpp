@@ -619,10 +619,11 @@ SNUGGLO_INLINE void pairsAlong(uint32_t* d, int& k, int end, uint32_t& u, uint32
 template <Op kOp, typename Tinted>
 inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, const WeightLanes& w) {
   const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
-  const uint32_t entries = static_cast<uint32_t>(q.width) + 1;  // per table row
+  const size_t entries = static_cast<size_t>(q.width) + 1;  // per table row
   // Positions here are a texel on (table rows and columns start at -1), so a covered pixel's are never
   // negative and its entry's row and column are their integer parts.
-  const auto at = [&](uint32_t U, uint32_t V) { return q.table + 4 * static_cast<size_t>((V >> 16) * entries + (U >> 16)); };
+  // (In 64 bits: a 32-bit sum would be widened again for every pixel.)
+  const auto at = [&](uint32_t U, uint32_t V) { return q.table + 4 * ((V >> 16) * entries + (U >> 16)); };
   const auto inked = [&](uint32_t U, uint32_t V) {
     uint64_t e[2];
     std::memcpy(e, at(U, V), 16);
