@@ -28,7 +28,8 @@
 //     quotient and remainder and stepped from row to row without any division.
 //  2. Within a run, the interior is where the 2 x 2 bilinear footprint lies wholly inside the source;
 //     the SSE2 and portable kernels, which clamp one pixel at a time, keep clamping off it (the same
-//     integer rule).
+//     integer rule). From a footprint table (whose border repeats the source's edges) the portable
+//     kernel needs no interior: every covered pixel's entry samples as its clamped footprint.
 //  3. Kernels. Samples are bilinear with 6-bit weights, horizontal first rounding down, vertical
 //     second rounding to nearest; every step is monotonic, so premultiplied data stays premultiplied.
 //     Tint multiplies each channel by 0..256. Blends use exact rounding of x / 255. Kernels: AVX2
@@ -443,15 +444,31 @@ inline i16x8 pairWeights(u16x8 lanes, uint32_t a, uint32_t b) {
 #endif
 }
 
+// The bilinear sample of top left, top right, bottom left and bottom right texels.
+inline u16x8 bilinear(u16x8 tl, u16x8 tr, u16x8 bl, u16x8 br, i16x8 wx, i16x8 wy) {
+  const i16x8 t0 = (i16x8)tl, t1 = (i16x8)tr, b0 = (i16x8)bl, b1 = (i16x8)br;
+  const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
+  const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
+  return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
+}
+
 // Samples A (low half) and B (high half) from their footprints.
 inline u16x8 sample2(const uint32_t* pa, const uint32_t* pb, int stride, i16x8 wx, i16x8 wy) {
   u16x8 tl, tr, bl, br;
   texelPairs(pa, pb, tl, tr);
   texelPairs(pa + stride, pb + stride, bl, br);
-  const i16x8 t0 = (i16x8)tl, t1 = (i16x8)tr, b0 = (i16x8)bl, b1 = (i16x8)br;
-  const i16x8 ht = t0 + (((t1 - t0) * wx) >> kWeightBits);
-  const i16x8 hb = b0 + (((b1 - b0) * wx) >> kWeightBits);
-  return (u16x8)(ht + (((hb - ht) * wy + kWeightHalf) >> kWeightBits));
+  return bilinear(tl, tr, bl, br, wx, wy);
+}
+
+// The same from footprint table entries: each 16-bit lane of an entry holds one channel's left and right
+// texels of one row, top and bottom in turn.
+inline u16x8 sampleEntries(const uint32_t* ea, const uint32_t* eb, i16x8 wx, i16x8 wy) {
+  u16x8 a, b;
+  std::memcpy(&a, ea, 16);
+  std::memcpy(&b, eb, 16);
+  const u16x8 top = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+  const u16x8 bottom = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+  return bilinear(top & 255, top >> 8, bottom & 255, bottom >> 8, wx, wy);
 }
 
 template <Op kOp>
@@ -529,6 +546,133 @@ inline Footprint clamped(const Sampler& s, int32_t U, int32_t V) {
   return {s.texels + static_cast<std::ptrdiff_t>(cy) * s.stride + cx, wx, wy};
 }
 
+// Bilinear weights from 16-bit lanes: a weight depends only on the low 16 bits of its position, which
+// the lanes step exactly (mod 2^16), pixels A in the low four and B in the high four.
+struct WeightLanes {
+  u16x8 stepU, stepV;  // two pixels on
+  u16x8 nextU, nextV;  // zero in A's lanes, one pixel's step in B's
+  explicit WeightLanes(uint32_t du, uint32_t dv) {
+    const auto lanes = [](uint32_t a, uint32_t b) {
+      const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
+      return u16x8{la, la, la, la, lb, lb, lb, lb};
+    };
+    stepU = lanes(2 * du, 2 * du);
+    stepV = lanes(2 * dv, 2 * dv);
+    nextU = lanes(0, du);
+    nextV = lanes(0, dv);
+  }
+  // The lanes of the pair whose A is at (u, v). A broadcast and an add: built lane by lane, a row's
+  // first lanes cost more than a few of its pixels.
+  u16x8 firstU(uint32_t u) const { return static_cast<uint16_t>(u) + nextU; }
+  u16x8 firstV(uint32_t v) const { return static_cast<uint16_t>(v) + nextV; }
+};
+
+// Pixels [k, end) of the row at d, two by two: pairAt(i, wu, wv) samples pixels k + i and k + i + 1
+// (positions from u, v; weights from the lanes wu, wv), single(wu, wv) pixel k alone. Moves k, u, v and
+// the lanes fu, fv on to end. With kEdgesBlend the first and last four pixels blend without the opaque
+// test: they hold a trimmed row's edges, seldom opaque, and the test's outcome there would change from
+// row to row.
+template <Op kOp, bool kEdgesBlend, typename PairAt, typename Single>
+SNUGGLO_INLINE void pairsAlong(uint32_t* d, int& k, int end, uint32_t& u, uint32_t& v, u16x8& fu, u16x8& fv,
+                               uint32_t du, uint32_t dv, const WeightLanes& w, BlendFunc blend, const PairAt& pairAt,
+                               const Single& single) {
+  if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
+    // Two pairs per step, for the shared opaque test (more than two ran slower, and other blends,
+    // which test nothing, ran slower two by two).
+    const auto four = [&](bool opaqueTest) __attribute__((always_inline)) {
+      const u16x8 s0 = pairAt(0, fu, fv);
+      fu += w.stepU;
+      fv += w.stepV;
+      const u16x8 s1 = pairAt(2, fu, fv);
+      fu += w.stepU;
+      fv += w.stepV;
+      if (opaqueTest) {
+        blendQuad<kOp>(d + k, s0, s1);
+      } else {
+        store2(d + k, blend2<kOp>(s0, load2(d + k)));
+        store2(d + k + 2, blend2<kOp>(s1, load2(d + k + 2)));
+      }
+      k += 4;
+      u += 4 * du;
+      v += 4 * dv;
+    };
+    if constexpr (kEdgesBlend) {
+      if (k + 3 < end) four(false);
+      while (k + 7 < end) four(true);
+      if (k + 3 < end) four(false);
+    } else {
+      while (k + 3 < end) four(true);
+    }
+  }
+  for (; k + 1 < end; k += 2) {
+    blendPair<kOp>(d + k, pairAt(0, fu, fv), blend);
+    u += 2 * du;
+    v += 2 * dv;
+    fu += w.stepU;
+    fv += w.stepV;
+  }
+  if (k < end) {  // an odd one left: sampled as A of a pair with itself
+    blend1<kOp>(d + k, single(fu, fv), blend);
+    ++k;
+    u += du;
+    v += dv;
+  }
+}
+
+// From a footprint table, whose border repeats the source's edges: every covered pixel's entry lies in
+// it and samples as the clamped footprint would, so a run needs neither clamps nor an interior, and its
+// clear ends are found from the entries themselves.
+template <Op kOp, typename Tinted>
+inline void tableQuad(const Quad& quad, const Sampler& q, const Tinted& tinted, const WeightLanes& w) {
+  const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
+  const size_t entries = static_cast<size_t>(q.width) + 1;  // per table row
+  // Positions here are a texel on (table rows and columns start at -1), so a covered pixel's are never
+  // negative and its entry's row and column are their integer parts.
+  // (In 64 bits: a 32-bit sum would be widened again for every pixel.)
+  const auto at = [&](uint32_t U, uint32_t V) { return q.table + 4 * ((V >> 16) * entries + (U >> 16)); };
+  const auto inked = [&](uint32_t U, uint32_t V) {
+    uint64_t e[2];
+    std::memcpy(e, at(U, V), 16);
+    return (e[0] | e[1]) != 0;
+  };
+  RowJob j{};
+  const Quad whole = untrimmed(quad);  // trimmed here, from the table
+  Rows<false> rows(whole);
+  for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
+    if (!rows.next(j)) continue;
+    uint32_t u = static_cast<uint32_t>(j.U) + 65536, v = static_cast<uint32_t>(j.V) + 65536;
+    uint32_t* d = j.d;
+    int n = j.n;
+    if (quad.footprints) {
+      while (!inked(u, v)) {
+        if (--n == 0) break;
+        u += du;
+        v += dv;
+        ++d;
+      }
+      if (n == 0) continue;
+      // Back from the end: the first pixel is inked, so this stops there at the latest.
+      uint32_t ue = u + static_cast<uint32_t>(n - 1) * du, ve = v + static_cast<uint32_t>(n - 1) * dv;
+      while (!inked(ue, ve)) {
+        --n;
+        ue -= du;
+        ve -= dv;
+      }
+    }
+    u16x8 fu = w.firstU(u), fv = w.firstV(v);
+    const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
+      const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
+      return tinted(sampleEntries(at(ua, va), at(ub, vb), pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
+    };
+    const auto single = [&](u16x8 wu, u16x8 wv) {
+      const uint32_t* e = at(u, v);
+      return tinted(sampleEntries(e, e, pairWeights(wu, u, u), pairWeights(wv, v, v)));
+    };
+    int k = 0;
+    pairsAlong<kOp, true>(d, k, n, u, v, fu, fv, du, dv, w, q.blend, pairAt, single);
+  }
+}
+
 template <Op kOp, bool kTint>
 void texturedQuad(const Quad& quad, const Sampler& sampler) {
   const Sampler q = sampler;  // a copy the destination stores cannot alias, so it stays in registers
@@ -539,17 +683,16 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
   };
   // Positions step in unsigned arithmetic: one step past a run's end may leave the int32 range.
   const uint32_t du = static_cast<uint32_t>(quad.dU), dv = static_cast<uint32_t>(quad.dV);
-  // A weight depends only on the low 16 bits of its position, which 16-bit lanes step exactly (mod 2^16).
-  const auto lanes = [](uint32_t a, uint32_t b) {
-    const uint16_t la = static_cast<uint16_t>(a), lb = static_cast<uint16_t>(b);
-    return u16x8{la, la, la, la, lb, lb, lb, lb};
-  };
-  const u16x8 su = lanes(2 * du, 2 * du), sv = lanes(2 * dv, 2 * dv);
+  const WeightLanes w(du, dv);
   // interiorFootprint for the interior's positions, which are never negative: unsigned, their texel
   // numbers need no sign extension.
   const auto at = [&](uint32_t U, uint32_t V) {
     return q.texels + static_cast<size_t>(V >> 16) * static_cast<size_t>(q.stride) + (U >> 16);
   };
+  if (q.table) {
+    tableQuad<kOp>(quad, q, tinted, w);
+    return;
+  }
   RowJob j{};
   Rows<true> rows(quad);
   for (int y = quad.bounds.y0; y < quad.bounds.y1; ++y) {
@@ -559,41 +702,17 @@ void texturedQuad(const Quad& quad, const Sampler& sampler) {
     // its own, its partner only sampled: clamped, it reads inside the source).
     for (int k = 0; k < j.n;) {
       if (k >= j.k0 && k + 1 < j.k1) {
-        u16x8 fu = lanes(u, u + du), fv = lanes(v, v + dv);
+        u16x8 fu = w.firstU(u), fv = w.firstV(v);
         // The samples of pixels (k + i, k + i + 1), weights from the lanes (wu, wv).
         const auto pairAt = [&](uint32_t i, u16x8 wu, u16x8 wv) {
           const uint32_t ua = u + i * du, va = v + i * dv, ub = u + (i + 1) * du, vb = v + (i + 1) * dv;
           return tinted(sample2(at(ua, va), at(ub, vb), q.stride, pairWeights(wu, ua, ub), pairWeights(wv, va, vb)));
         };
-        if constexpr (kOp == Op::Over || kOp == Op::OverAlpha) {
-          // Two pairs per step, for the shared opaque test (more than two ran slower, and other
-          // blends, which test nothing, ran slower two by two).
-          for (; k + 3 < j.k1; k += 4) {
-            const u16x8 s0 = pairAt(0, fu, fv);
-            fu += su;
-            fv += sv;
-            const u16x8 s1 = pairAt(2, fu, fv);
-            fu += su;
-            fv += sv;
-            blendQuad<kOp>(j.d + k, s0, s1);
-            u += 4 * du;
-            v += 4 * dv;
-          }
-        }
-        for (; k + 1 < j.k1; k += 2) {
-          blendPair<kOp>(j.d + k, pairAt(0, fu, fv), q.blend);
-          u += 2 * du;
-          v += 2 * dv;
-          fu += su;
-          fv += sv;
-        }
-        if (k < j.k1) {  // an odd one left: sampled as A of a pair with itself
+        const auto single = [&](u16x8 wu, u16x8 wv) {
           const uint32_t* p = at(u, v);
-          blend1<kOp>(j.d + k, tinted(sample2(p, p, q.stride, pairWeights(fu, u, u), pairWeights(fv, v, v))), q.blend);
-          ++k;
-          u += du;
-          v += dv;
-        }
+          return tinted(sample2(p, p, q.stride, pairWeights(wu, u, u), pairWeights(wv, v, v)));
+        };
+        pairsAlong<kOp, false>(j.d, k, j.k1, u, v, fu, fv, du, dv, w, q.blend, pairAt, single);
         continue;
       }
       const Footprint a = clamped(q, static_cast<int32_t>(u), static_cast<int32_t>(v));
@@ -1855,7 +1974,7 @@ void footprintTable(const uint32_t* pixels, int width, int height, int stride, u
   std::memcpy(out, hull, sizeof hull);
 }
 
-bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2; }
+bool kernelUsesFootprintTables() { return g_kernel == Kernel::Avx2 || g_kernel == Kernel::Portable; }
 
 Box axisAlignedCoverage(const Affine& m, float width, float height, const Box& bounds) {
   // The pixels drawQuad's row walk covers when the map has no rotation or shear.

@@ -227,8 +227,9 @@ void expectAidsChangeNoPixel(const std::vector<uint32_t>& sheet, int sheetW, int
   }
 }
 
-// Runs trimmed of their clear ends by a footprint map give the pixels of whole runs, on every kernel:
-// a sheet with wide clear patches, so runs start and end in them, at every blend (some may not skip).
+// Runs trimmed of their clear ends give the pixels of whole runs, on every kernel, with the footprint
+// map alone and with tables too (kernels that read a table may trim from it): a sheet with wide clear
+// patches, so runs start and end in them, at every blend (some may not skip).
 TEST_F(SpanKernelTest, SkippingClearFootprintsChangesNoPixel) {
   constexpr int kSheetW = 96, kSheetH = 80;
   std::vector<uint32_t> sheet = picture(kSheetW, kSheetH, 7);
@@ -237,7 +238,7 @@ TEST_F(SpanKernelTest, SkippingClearFootprintsChangesNoPixel) {
       if ((x / 7 + y / 5) % 3 == 0 || (x * x + y * y) % 11 == 0) sheet[static_cast<size_t>(y) * kSheetW + x] = 0;
   std::vector<uint8_t> map(sheet.size());
   span::footprintMap(sheet.data(), kSheetW, kSheetH, kSheetW, map.data());
-  expectAidsChangeNoPixel(sheet, kSheetW, kSheetH, {5u, 6u, 7u}, map.data(), false);
+  for (bool tables : {false, true}) expectAidsChangeNoPixel(sheet, kSheetW, kSheetH, {5u, 6u, 7u}, map.data(), tables);
 }
 
 // A footprint table (each rectangle's footprints laid out for one load, its edges repeated) gives the
