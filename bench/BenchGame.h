@@ -2,6 +2,8 @@
 // A headless game for benchmarks: settings in a fresh temporary folder, the recording sound engine, the
 // desktop host answering from the seeded engine source, every game scene registered, and one screen
 // running. Frames step at 1/60 s with the host's work, as in a real run.
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +26,11 @@ class BenchGame {
 
   BenchGame(const std::string& sceneClass, uint32_t seed) {
     namespace fs = std::filesystem;
+    // Without the pictures a screen draws nothing and times far too fast: refuse rather than mislead.
+    if (!fs::is_directory(SNUGGLO_ASSET_DIR)) {
+      std::fprintf(stderr, "engine_bench: the game's assets are not in %s (build the \"assets\" target)\n", SNUGGLO_ASSET_DIR);
+      std::exit(2);
+    }
     engine::Director::getInstance()->reset();
     engine::Director::getInstance()->setRenderer(nullptr);
     engine::seedRandom(seed);
