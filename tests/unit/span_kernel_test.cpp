@@ -208,23 +208,29 @@ TEST_F(SpanKernelTest, EveryKernelGivesThePortablePixelsBitForBit) {
   }
 }
 
+// `draws` from `sheet` into a w x h frame on every kernel, given a footprint map and/or tables, against
+// plain draws on the portable kernel; `what` names the case in a failure.
+void expectPortablePixels(int w, int h, const std::vector<uint32_t>& sheet, int sheetW, const std::vector<Draw>& draws,
+                          const uint8_t* footprints, bool tables, const std::string& what) {
+  span::setKernel(span::Kernel::Portable);
+  Frame want = backdrop(w, h);
+  for (const Draw& d : draws) run(want, sheet, sheetW, d);
+  for (span::Kernel k : kernels()) {
+    span::setKernel(k);
+    Frame got = backdrop(w, h);
+    for (const Draw& d : draws) run(got, sheet, sheetW, d, footprints, tables);
+    EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << (tables ? " with tables" : "") << ", " << what;
+  }
+}
+
 // Random draws from `sheet` on every kernel, given a footprint map and/or tables, against plain draws on
 // the portable kernel: the sampling aids may only save work, never change a pixel.
 void expectAidsChangeNoPixel(const std::vector<uint32_t>& sheet, int sheetW, int sheetH, std::initializer_list<unsigned> seeds,
                              const uint8_t* footprints, bool tables) {
   constexpr int kW = 150, kH = 120;
-  for (unsigned seed : seeds) {
-    const std::vector<Draw> draws = randomDraws(seed, 80, kW, kH, sheetW, sheetH);
-    span::setKernel(span::Kernel::Portable);
-    Frame want = backdrop(kW, kH);
-    for (const Draw& d : draws) run(want, sheet, sheetW, d);
-    for (span::Kernel k : kernels()) {
-      span::setKernel(k);
-      Frame got = backdrop(kW, kH);
-      for (const Draw& d : draws) run(got, sheet, sheetW, d, footprints, tables);
-      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " seed " << seed;
-    }
-  }
+  for (unsigned seed : seeds)
+    expectPortablePixels(kW, kH, sheet, sheetW, randomDraws(seed, 80, kW, kH, sheetW, sheetH), footprints, tables,
+                         "seed " + std::to_string(seed));
 }
 
 // Runs trimmed of their clear ends give the pixels of whole runs, on every kernel, with the footprint
@@ -279,15 +285,7 @@ TEST_F(SpanKernelTest, FootprintTablesOfVeryWideRectanglesChangeNoPixel) {
     d.toDevice = placed(75.3f, 60.2f, 31.0f, 0.008f, 9.0f, static_cast<float>(sheetW), kSheetH);
     d.blend = BlendFunc::normal();
     d.clip = {0, 0, kW, kH};
-    span::setKernel(span::Kernel::Portable);
-    Frame want = backdrop(kW, kH);
-    run(want, sheet, sheetW, d);
-    for (span::Kernel k : kernels()) {
-      span::setKernel(k);
-      Frame got = backdrop(kW, kH);
-      run(got, sheet, sheetW, d, nullptr, true);
-      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << " width " << sheetW;
-    }
+    expectPortablePixels(kW, kH, sheet, sheetW, {d}, nullptr, true, "width " + std::to_string(sheetW));
   }
 }
 
@@ -310,16 +308,7 @@ TEST_F(SpanKernelTest, QuarterTurnsGiveThePortablePixels) {
         d.clip = clip;
         draws.push_back(d);
       }
-  span::setKernel(span::Kernel::Portable);
-  Frame want = backdrop(kW, kH);
-  for (const Draw& d : draws) run(want, sheet, kSheetW, d);
-  for (span::Kernel k : kernels())
-    for (bool table : {false, true}) {
-      span::setKernel(k);
-      Frame got = backdrop(kW, kH);
-      for (const Draw& d : draws) run(got, sheet, kSheetW, d, nullptr, table);
-      EXPECT_EQ(firstDifference(got, want), "") << span::kernelName(k) << (table ? " with tables" : "");
-    }
+  for (bool tables : {false, true}) expectPortablePixels(kW, kH, sheet, kSheetW, draws, nullptr, tables, "quarter turns");
 }
 
 // Fixed frames whose fingerprints are stored: a turned, tinted sprite; a shower of additive dots; an
